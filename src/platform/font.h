@@ -1,0 +1,14 @@
+// font.h: the code page 437 glyphs of the VGA console fonts (8, 14 and 16 rows) and the
+// drawing of one character cell into the framebuffer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Loads the three fonts (once per process); false with a message when a font is missing.
+bool font_load(std::string* error);
+// The glyph of a CP437 byte: cell_height bytes (8, 14 or 16), bit 7 the leftmost pixel.
+const uint8_t* font_glyph(int cell_height, uint8_t ch);
+// Draws one character into the text cell at 0-based cell column col and row row of the mode
+// in force: glyph pixels in color, the rest of the cell in index 0. Clipped to the screen only.
+void font_draw_cell(int col, int row, uint8_t ch, uint8_t color);

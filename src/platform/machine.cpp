@@ -1,0 +1,175 @@
+// machine.cpp: the emulated PC's adapters, video modes, palettes and colours.
+#include "machine.h"
+
+#include <cstring>
+
+#include "speaker.h"
+
+Machine machine;
+
+namespace {
+
+// mode, width, height, colours, bits, text columns, text rows, cell width, cell height
+constexpr ModeInfo MODES[] = {
+    {3, 0, 0, 16, 4, 80, 25, 8, 16},
+    {7, 0, 0, 16, 4, 80, 25, 9, 14},
+    {4, 320, 200, 4, 2, 40, 25, 8, 8},
+    {6, 640, 200, 2, 1, 80, 25, 8, 8},
+    {8, 720, 348, 2, 1, 80, 25, 9, 14},
+    {14, 640, 200, 16, 4, 80, 25, 8, 8},
+    {15, 640, 350, 4, 2, 80, 25, 8, 14},
+    {16, 640, 350, 16, 4, 80, 25, 8, 14},
+    {17, 640, 480, 2, 1, 80, 30, 8, 16},
+    {18, 640, 480, 16, 4, 80, 30, 8, 16},
+    {64, 640, 400, 2, 1, 80, 25, 8, 16},
+};
+
+// The sixteen standard colours, 0x00BBGGRR with 6-bit components.
+constexpr long STANDARD_COLORS[PALETTE_ENTRIES] = {
+    0x000000, 0x2A0000, 0x002A00, 0x2A2A00, 0x00002A, 0x2A002A, 0x00152A, 0x2A2A2A,
+    0x151515, 0x3F1515, 0x153F15, 0x3F3F15, 0x15153F, 0x3F153F, 0x153F3F, 0x3F3F3F,
+};
+
+// Standard colour numbers of indexes 1-3 in the four CGA palettes.
+constexpr int CGA_PALETTES[4][3] = {{2, 4, 6}, {3, 5, 7}, {10, 12, 14}, {11, 13, 15}};
+
+int text_mode_of_monitor() { return machine.monitor == 1 ? 7 : 3; }
+
+uint32_t component8(long c6) { return static_cast<uint32_t>((c6 * 255 + 31) / 63); }
+
+// 0x00BBGGRR with 6-bit components to 0x00RRGGBB with 8-bit components; two_bit rounds each
+// component to the nearest of the EGA's four levels first.
+uint32_t value_rgb(long value, bool two_bit) {
+    long r = value & 0x3F, g = (value >> 8) & 0x3F, b = (value >> 16) & 0x3F;
+    if (two_bit) {
+        r = (r + 10) / 21 * 21;
+        g = (g + 10) / 21 * 21;
+        b = (b + 10) / 21 * 21;
+    }
+    return component8(r) << 16 | component8(g) << 8 | component8(b);
+}
+
+// The standard colour nearest to a colour value, by squared distance of the components.
+int nearest_standard(long value) {
+    int best = 0;
+    long best_distance = -1;
+    for (int i = 0; i < PALETTE_ENTRIES; i++) {
+        long d = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            long a = (value >> shift) & 0x3F, b = (STANDARD_COLORS[i] >> shift) & 0x3F;
+            d += (a - b) * (a - b);
+        }
+        if (best_distance < 0 || d < best_distance) {
+            best = i;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+long standard_color(int i) { return STANDARD_COLORS[i & 15]; }
+
+const ModeInfo* mode_info(int mode) {
+    for (const ModeInfo& m : MODES)
+        if (m.mode == mode) return &m;
+    return nullptr;
+}
+
+bool machine_accepts_mode(int mode) {
+    if (mode == text_mode_of_monitor()) return true;
+    int monitor = machine.monitor;
+    switch (machine.adapter) {
+    case 2: return mode == 4 || mode == 6;
+    case 4:
+    case 68:
+        if (monitor == 1) return mode == 15;
+        if (monitor == 2) return mode == 4 || mode == 6 || mode == 14;
+        return mode == 4 || mode == 6 || mode == 14 || mode == 16;
+    case 8:
+    case 72: return mode == 4 || mode == 6 || (mode >= 14 && mode <= 18);
+    case 16: return mode == 4 || mode == 6 || mode == 17 || mode == 18;
+    case 32: return mode == 8;
+    case 66: return mode == 4 || mode == 6 || mode == 64;
+    default: return false;
+    }
+}
+
+void machine_set_mode(int mode) {
+    const ModeInfo* m = mode_info(mode);
+    if (!m) return;
+    machine.info = *m;
+    machine.colors = m->colors;
+    if (mode == 16 && machine.memory_kb < 128) {
+        machine.colors = 4;
+        machine.info.colors = 4;
+        machine.info.bits_per_pixel = 2;
+    }
+    std::memset(machine.framebuffer, 0, sizeof machine.framebuffer);
+    std::memcpy(machine.palette, STANDARD_COLORS, sizeof machine.palette);
+    machine.background = 0;
+    bool text = m->width == 0;
+    machine.color = static_cast<int16_t>(machine.colors - 1);
+    machine.text_color = text ? 7 : static_cast<int16_t>(machine.colors - 1);
+    machine.clip_x1 = 0;
+    machine.clip_y1 = 0;
+    machine.clip_x2 = static_cast<int16_t>(m->width - 1);
+    machine.clip_y2 = static_cast<int16_t>(m->height - 1);
+    machine.pos_x = machine.pos_y = 0;
+    machine.line_style = 0xFFFF;
+    std::memset(machine.fill_mask, 0xFF, sizeof machine.fill_mask);
+    machine.win_row1 = machine.win_col1 = 1;
+    machine.win_row2 = m->text_rows;
+    machine.win_col2 = m->text_cols;
+    machine.text_row = machine.text_col = 1;
+    machine.cursor_on = false;
+    if (!text) machine.ever_graphics = true;
+    machine.screen_serial++;
+}
+
+bool machine_in_graphics() { return machine.info.width > 0; }
+
+void machine_reset(int16_t adapter, int16_t monitor, int16_t memory_kb, bool headless) {
+    machine = Machine{};
+    machine.adapter = adapter;
+    machine.monitor = monitor;
+    machine.memory_kb = memory_kb;
+    machine.headless = headless;
+    machine_set_mode(text_mode_of_monitor());
+    machine.color = 15;
+    machine.ever_graphics = false;
+    speaker_reset();
+}
+
+uint32_t machine_index_rgb(uint8_t index) {
+    const uint32_t WHITE = 0xFFFFFF, LIGHT_GREY = 0xAAAAAA;
+    int mode = machine.info.mode;
+    if (index >= machine.colors) index = static_cast<uint8_t>(machine.colors - 1);
+    if (mode == 15) return index == 0 ? 0 : index == 3 ? WHITE : LIGHT_GREY;
+    if (machine.monitor == 1 || mode == 8) return index == 0 ? 0 : WHITE;
+    switch (mode) {
+    case 4: {
+        if (index == 0) return value_rgb(STANDARD_COLORS[nearest_standard(machine.background)], false);
+        int n = machine.cga_palette & 3;
+        return value_rgb(STANDARD_COLORS[CGA_PALETTES[n][index - 1]], false);
+    }
+    case 6:
+    case 64: return index == 0 ? 0 : WHITE;
+    case 14:
+    case 16: return value_rgb(machine.palette[index & 15], true);
+    default: return value_rgb(machine.palette[index & 15], false);
+    }
+}
+
+void machine_screen_rgb(uint8_t* rgb) {
+    uint32_t lut[256];
+    for (int i = 0; i < 256; i++) lut[i] = machine_index_rgb(static_cast<uint8_t>(i));
+    const int n = machine.info.width * machine.info.height;
+    for (int i = 0; i < n; i++) {
+        uint32_t c = lut[machine.framebuffer[i]];
+        rgb[3 * i] = static_cast<uint8_t>(c >> 16);
+        rgb[3 * i + 1] = static_cast<uint8_t>(c >> 8);
+        rgb[3 * i + 2] = static_cast<uint8_t>(c);
+    }
+}

@@ -1,0 +1,77 @@
+// machine.h: the emulated PC behind the graphics library and the PC services: adapter,
+// video mode, indexed framebuffer, palette, drawing and text state, clock and speaker.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "limits.h"
+
+// Static description of one video mode.
+struct ModeInfo {
+    int16_t mode;
+    int16_t width, height;        // 0 x 0 in text modes
+    int16_t colors;               // colour indexes
+    int16_t bits_per_pixel;
+    int16_t text_cols, text_rows;
+    int16_t cell_width, cell_height;
+};
+
+// Look up a mode (graphics modes of the table and the text modes 3 and 7), or null.
+const ModeInfo* mode_info(int mode);
+
+struct Machine {
+    // Settings, fixed for the run.
+    int16_t adapter = 8;
+    int16_t monitor = 16;
+    int16_t memory_kb = 256;
+    bool headless = true;
+
+    // Video mode and screen.
+    ModeInfo info{};                      // of the mode in force
+    int16_t colors = 16;                  // colour indexes in force (4 for mode 16 with 64 KB)
+    uint8_t framebuffer[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT]{};  // info.width per row
+    long palette[PALETTE_ENTRIES]{};      // 0x00BBGGRR, 6-bit components
+    int16_t cga_palette = 0;              // mode 4 palette number
+    long background = 0;                  // last _setbkcolor value
+    int16_t color = 15, text_color = 15;
+    int16_t clip_x1 = 0, clip_y1 = 0, clip_x2 = -1, clip_y2 = -1;
+    int16_t pos_x = 0, pos_y = 0;         // graphics position
+    uint16_t line_style = 0xFFFF;
+    uint8_t fill_mask[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    int16_t win_row1 = 1, win_col1 = 1, win_row2 = 25, win_col2 = 80;  // text window, screen based
+    int16_t text_row = 1, text_col = 1;   // text position, screen based
+    bool cursor_on = false;
+    bool ever_graphics = false;           // a graphics mode was set during the run
+    uint64_t screen_serial = 0;           // bumped by every change of the picture
+
+    // Clock and ports.
+    uint32_t clock_ms = 0;                // virtual clock (headless)
+    uint8_t port61 = 0x30;
+    uint16_t timer_divisor = 0;           // channel 2, 0 means 65536
+    bool timer_low_next = true;
+    uint8_t timer_low = 0;
+};
+
+extern Machine machine;
+
+// Puts the machine in its power-on state for the given settings: the monitor's text mode,
+// default palette, clock 0, port 0x61 = 0x30.
+void machine_reset(int16_t adapter, int16_t monitor, int16_t memory_kb, bool headless);
+
+// Whether the adapter and monitor of the settings accept a mode.
+bool machine_accepts_mode(int mode);
+// Switches to a mode (already checked), clearing the screen and resetting the palette.
+void machine_set_mode(int mode);
+bool machine_in_graphics();
+
+// The 8-bit RGB colour in which a framebuffer index appears on the screen of the mode in force.
+uint32_t machine_index_rgb(uint8_t index);   // 0x00RRGGBB
+// The whole screen as 8-bit RGB triples, width * height * 3 bytes.
+void machine_screen_rgb(uint8_t* rgb);
+
+// Current clock reading in milliseconds (virtual headless, real in a window).
+uint32_t machine_clock();
+
+
+

@@ -1,0 +1,10 @@
+// picture_file.h: writes a screen as an 8-bit RGB PNG.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// Writes width x height RGB triples to an open file; false with a message on any failure
+// (a full disk included). The file is flushed but not closed.
+bool picture_write_png(std::FILE* file, int width, int height, const uint8_t* rgb, std::string* error);
