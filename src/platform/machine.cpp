@@ -1,6 +1,7 @@
 // machine.cpp: the emulated PC's adapters, video modes, palettes and colours.
 #include "machine.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "speaker.h"
@@ -172,4 +173,12 @@ void machine_screen_rgb(uint8_t* rgb) {
         rgb[3 * i + 1] = static_cast<uint8_t>(c >> 8);
         rgb[3 * i + 2] = static_cast<uint8_t>(c);
     }
+}
+
+uint32_t machine_clock() {
+    if (machine.headless) return machine.clock_ms;
+    // In a window the clock is real time since machine_reset.
+    auto now = std::chrono::steady_clock::now();
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - machine.start_time).count());
 }

@@ -2,6 +2,7 @@
 // video mode, indexed framebuffer, palette, drawing and text state, clock and speaker.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -47,6 +48,7 @@ struct Machine {
 
     // Clock and ports.
     uint32_t clock_ms = 0;                // virtual clock (headless)
+    std::chrono::steady_clock::time_point start_time = std::chrono::steady_clock::now();
     uint8_t port61 = 0x30;
     uint16_t timer_divisor = 0;           // channel 2, 0 means 65536
     bool timer_low_next = true;
