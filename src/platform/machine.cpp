@@ -7,6 +7,7 @@
 #include "speaker.h"
 
 Machine machine;
+Snapshot screen_snapshot;
 
 namespace {
 
@@ -140,6 +141,7 @@ void machine_reset(int16_t adapter, int16_t monitor, int16_t memory_kb, bool hea
     machine_set_mode(text_mode_of_monitor());
     machine.color = 15;
     machine.ever_graphics = false;
+    screen_snapshot.taken = false;
     speaker_reset();
 }
 
@@ -181,4 +183,12 @@ uint32_t machine_clock() {
     auto now = std::chrono::steady_clock::now();
     return static_cast<uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now - machine.start_time).count());
+}
+
+void machine_take_snapshot() {
+    if (!machine_in_graphics()) return;
+    screen_snapshot.width = machine.info.width;
+    screen_snapshot.height = machine.info.height;
+    machine_screen_rgb(screen_snapshot.rgb);
+    screen_snapshot.taken = true;
 }

@@ -72,6 +72,20 @@ uint32_t machine_index_rgb(uint8_t index);   // 0x00RRGGBB
 // The whole screen as 8-bit RGB triples, width * height * 3 bytes.
 void machine_screen_rgb(uint8_t* rgb);
 
+// The screen as it last stood in a graphics mode, as RGB: taken whenever a graphics mode is
+// left and at the end of the run, so the picture file shows the screen just before restore.
+struct Snapshot {
+    bool taken = false;
+    int width = 0, height = 0;
+    uint8_t rgb[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT * 3];
+};
+extern Snapshot screen_snapshot;
+// Copies the screen into screen_snapshot when a graphics mode is in force.
+void machine_take_snapshot();
+
+// One of the sixteen standard colours, 0x00BBGGRR.
+long standard_color(int i);
+
 // Current clock reading in milliseconds (virtual headless, real in a window).
 uint32_t machine_clock();
 

@@ -46,3 +46,7 @@ dos_sighandler dos_signal(int dos_signo, dos_sighandler handler);
 // Ends the program with the status; the outputs (picture, sound file, call log) are completed.
 [[noreturn]] void dos_exit(int status);
 [[noreturn]] void dos_abort();
+
+// The run time's start-up: parses the command line into the PC's settings, runs program
+// (after reset) on the emulated PC and completes its outputs. Returns the exit status.
+int dos_start(int argc, char** argv, void (*program)(), void (*reset)());

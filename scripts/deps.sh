@@ -1,0 +1,17 @@
+#!/bin/sh
+# deps.sh: installs the Debian packages the build and the tests need, where they are missing.
+set -e
+PACKAGES="cmake g++ make pkg-config zlib1g-dev libpng-dev libsdl2-dev libsndfile1-dev
+  libgtest-dev console-setup-linux unifont"
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  echo "Installing:$missing"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO=sudo
+  # console-setup-linux asks about the keyboard unless told not to.
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
+fi

@@ -1,0 +1,97 @@
+// dispatch.cpp: the command table, the tokeniser and the parameter convention.
+#include "dispatch.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "basic_shapes.h"
+#include "coords.h"
+#include "graphics_library.h"
+#include "main_loop.h"
+#include "tones.h"
+
+const char* const token_delimiters = " ,\t";
+char* command_word = nullptr;
+char* current_token = nullptr;
+char* second_token = nullptr;
+char arg_text_1[ARG_TEXT_SIZE];
+char arg_text_2[ARG_TEXT_SIZE];
+
+namespace {
+
+char* token_position = nullptr;   // where the next call without a text goes on
+
+void cmd_init(int16_t) { _clearscreen(_GCLEARSCREEN); }
+void cmd_bye(int16_t) { quit_now(0); }
+
+using handler = void (*)(int16_t);
+constexpr int16_t USES_BEEP_MODE = -32768;   // the argument is the current beep_mode
+
+struct Command {
+    const char* word;
+    handler run;
+    int16_t argument;
+};
+
+// In the order of comparison.
+const Command COMMANDS[] = {
+    {".init", cmd_init, 0},
+    {".dot", [](int16_t) { cmd_dot(); }, 0},
+    {".line", [](int16_t) { cmd_line(); }, 0},
+    {".box", cmd_box, _GBORDER},
+    {".fbox", cmd_box, _GFILLINTERIOR},
+    {".circle", cmd_circle, _GBORDER},
+    {".fcircle", cmd_circle, _GFILLINTERIOR},
+    {".beep", cmd_beep, USES_BEEP_MODE},
+    {".pitch", [](int16_t) { cmd_pitch(); }, 0},
+    {".bye", cmd_bye, 0},
+    {".aspect", [](int16_t) { cmd_aspect(); }, 0},
+};
+
+}  // namespace
+
+char* next_token(char* text, const char* delimiters) {
+    char* p = text ? text : token_position;
+    if (!p) return nullptr;
+    p += std::strspn(p, delimiters);
+    if (!*p) {
+        token_position = nullptr;
+        return nullptr;
+    }
+    char* end = p + std::strcspn(p, delimiters);
+    if (*end) {
+        *end = '\0';
+        token_position = end + 1;
+    } else {
+        token_position = nullptr;
+    }
+    return p;
+}
+
+const char* take_param(char** token, char* buffer, const char* default_text) {
+    *token = next_token(nullptr, token_delimiters);
+    const char* text = *token ? *token : default_text;
+    if (std::strlen(text) >= ARG_TEXT_SIZE) return text;
+    std::strcpy(buffer, text);
+    return buffer;
+}
+
+void dispatch_command(char* line) {
+    command_word = next_token(line, token_delimiters);
+    if (!command_word) return;
+    for (char* p = command_word; *p; p++)
+        if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
+    for (const Command& c : COMMANDS) {
+        if (std::strcmp(command_word, c.word) == 0) {
+            c.run(c.argument == USES_BEEP_MODE ? beep_mode : c.argument);
+            return;
+        }
+    }
+    std::snprintf(status_text, STATUS_TEXT_SIZE, "Unknown command '%s'", command_word);
+}
+
+void dispatch_reset() {
+    token_position = nullptr;
+    command_word = current_token = second_token = nullptr;
+    arg_text_1[0] = arg_text_2[0] = '\0';
+}

@@ -1,0 +1,141 @@
+// main_loop.cpp: the program's entry, its read loop, the status rows and its ends.
+#include "main_loop.h"
+
+#include <cstring>
+
+#include "coords.h"
+#include "dispatch.h"
+#include "display.h"
+#include "graphics_library.h"
+#include "pc_services.h"
+#include "real_math.h"
+#include "tones.h"
+#include "zyp.h"
+
+char* line_buffer = nullptr;
+std::size_t line_buffer_capacity = 0;
+char status_text[STATUS_TEXT_SIZE];
+char row_scratch[ROW_TEXT_SIZE];
+int16_t beep_mode = -1;
+int16_t cgatext_enabled = 0;
+int16_t trace_enabled = 0;
+
+namespace {
+
+constexpr const char* PROMPT = "ZYP>";
+constexpr uint16_t REFERENCE_DIVISOR = TIMER_INPUT_HZ / 440;   // 2711
+
+// Programs channel 2 back to 440 Hz and takes the speaker off the timer.
+void silence_speaker() {
+    outp(0x43, 0xB6);
+    outp(0x42, REFERENCE_DIVISOR & 0xFF);
+    outp(0x42, REFERENCE_DIVISOR >> 8);
+    int value = inp(0x61);
+    outp(0x61, value & 0xFC);
+}
+
+void install_handler(int signal_number, const char* failure) {
+    if (dos_signal(signal_number, quit_now) == DOS_SIG_ERR) {
+        dos_eprintf("%s", failure);
+        dos_abort();
+    }
+}
+
+}  // namespace
+
+void set_status_text(const char* text) {
+    std::size_t n = std::strlen(text);
+    if (n >= STATUS_TEXT_SIZE) n = STATUS_TEXT_SIZE - 1;
+    std::memcpy(status_text, text, n);
+    status_text[n] = '\0';
+}
+
+void show_status() {
+    std::strcpy(row_scratch, blank_row);
+    _settextposition(22, 0);
+    _outtext(row_scratch);
+    _settextposition(22, 0);
+    _outtext(status_text);
+    _settextposition(23, 0);
+    _outtext(row_scratch);
+    _settextposition(23, 0);
+    std::strcpy(row_scratch, PROMPT);
+    _outtext(row_scratch);
+    _settextposition(23, 5);
+    _displaycursor(1);
+}
+
+void wait_ms(uint32_t milliseconds) {
+    uint32_t target = dos_clock_ms() + milliseconds;
+    for (;;) {
+        uint32_t now = dos_clock_ms();
+        if (static_cast<int32_t>(now) >= static_cast<int32_t>(target)) return;
+        dos_idle_until(target);
+    }
+}
+
+uint16_t wait_for_key() { return bios_wait_key(); }
+
+void quit_after_key() {
+    silence_speaker();
+    wait_for_key();
+    restore_display();
+    dos_exit(0);
+}
+
+void quit_now(int) {
+    dos_signal(DOS_SIGINT, DOS_SIG_IGN);
+    dos_signal(DOS_SIGBREAK, DOS_SIG_IGN);
+    silence_speaker();
+    restore_display();
+    dos_exit(0);
+}
+
+void zyp_main() {
+    beep_mode = -1;
+    install_handler(DOS_SIGINT, "Can't set CTRL-C interrupt - see DOS manual.\n");
+    install_handler(DOS_SIGABRT, "Can't set abort on certain errors - see DOS manual.\n");
+    install_handler(DOS_SIGFPE, "Can't check for floating point errors - see DOS manual.\n");
+    dos_printf("Plotwerk  \"ZYP\" 1.0 for the emulated PC\n");
+    wait_ms(600);
+    cgatext_enabled = 0;
+    trace_enabled = 0;
+    setup_display();
+    set_default_colors();
+    _setcliprgn(0, 0, static_cast<int16_t>(static_cast<int>(x_extent)),
+                static_cast<int16_t>(static_cast<int>(y_extent) - 60));
+    _setvieworg(0, 0);
+    _setlinestyle(0xFFFF);
+    _settextwindow(0, 0, 23, 79);
+    std::strcpy(status_text, blank_row);
+    show_status();
+
+    while (dos_getline(&line_buffer, &line_buffer_capacity) >= 0) {
+        if (line_buffer[0] == '\0' || line_buffer[0] == '#') continue;
+        if (line_buffer[0] == '.') {
+            set_status_text(line_buffer);
+            dispatch_command(line_buffer);
+        } else {
+            set_status_text("Bad command syntax");
+        }
+        show_status();
+    }
+    quit_after_key();
+}
+
+void main_loop_reset() {
+    status_text[0] = '\0';
+    row_scratch[0] = '\0';
+    beep_mode = -1;
+    cgatext_enabled = 0;
+    trace_enabled = 0;
+}
+
+void zyp_reset() {
+    main_loop_reset();
+    dispatch_reset();
+    display_reset();
+    coords_reset();
+    tones_reset();
+    real_math_reset();
+}

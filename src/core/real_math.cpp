@@ -1,0 +1,48 @@
+// real_math.cpp: checked rounding, truncation and division.
+#include "real_math.h"
+
+#include <cmath>
+
+#include "tones.h"
+
+bool fp_error = false;
+
+namespace {
+// The midpoint between the largest float and 2^128: anything at or beyond rounds to infinity.
+constexpr long double SINGLE_OVERFLOW = 0x1.ffffffp127L;
+constexpr long double INT64_LIMIT = 0x1p63L;
+}  // namespace
+
+float to_single(long double value) {
+    if (!(std::fabs(value) < SINGLE_OVERFLOW)) {
+        fp_error = true;
+        return 0.0f;
+    }
+    return static_cast<float>(value);
+}
+
+int16_t trunc_to_int16(long double value) {
+    long double t = std::trunc(value);
+    if (!(t < INT64_LIMIT && t >= -INT64_LIMIT)) {
+        fp_error = true;
+        return 0;
+    }
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(static_cast<int64_t>(t))));
+}
+
+long double real_divide(long double a, long double b) {
+    if (b == 0.0L) {
+        fp_error = true;
+        return 0.0L;
+    }
+    return a / b;
+}
+
+bool fp_error_taken() {
+    if (!fp_error) return false;
+    fp_error = false;
+    error_signal();
+    return true;
+}
+
+void real_math_reset() { fp_error = false; }

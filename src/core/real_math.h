@@ -1,0 +1,23 @@
+// real_math.h: the real arithmetic of the commands, with its floating-point errors detected.
+//
+// The DOS program let a division by zero or an overflow raise the floating-point signal and
+// end the run. Here an error only sets a flag: the command that met it stops, sounds the
+// error signal and draws nothing more, and the run goes on.
+#pragma once
+
+#include <cstdint>
+
+// Set by a failed operation until fp_error_taken clears it.
+extern bool fp_error;
+
+// Rounds to single precision; overflow is an error (the result is then 0).
+float to_single(long double value);
+// Truncates toward zero and keeps the low 16 bits; a value beyond the 64-bit range is an
+// invalid conversion and so an error (the result is then 0).
+int16_t trunc_to_int16(long double value);
+// a / b; a zero divisor is an error (the result is then 0).
+long double real_divide(long double a, long double b);
+
+// When an error is pending: clears it, sounds the error signal and returns true.
+bool fp_error_taken();
+void real_math_reset();

@@ -1,0 +1,17 @@
+// display.h: choosing the graphics mode, the palette and default colours, and restoring both.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics_library.h"
+#include "limits.h"
+
+extern videoconfig display_config;
+extern char blank_row[ROW_TEXT_SIZE];   // clears a status row: 78 blanks, or 39
+extern float x_extent, y_extent, y_extent_base;
+extern const long default_palette[PALETTE_ENTRIES];
+
+void setup_display();
+void set_default_colors();
+void restore_display();
+void display_reset();

@@ -1,0 +1,41 @@
+// call_log.cpp: formatting of the call log lines.
+#include "call_log.h"
+
+#include <cstdarg>
+
+#include "machine.h"
+
+std::FILE* call_log_file = nullptr;
+
+void call_log(const char* format, ...) {
+    if (!call_log_file) return;
+    std::fprintf(call_log_file, "%u ", machine_clock());
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(call_log_file, format, args);
+    va_end(args);
+    std::fputc('\n', call_log_file);
+}
+
+void call_log_quoted(std::FILE* out, const char* text) {
+    std::fputc('"', out);
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
+        if (*p == '"' || *p == '\\') {
+            std::fputc('\\', out);
+            std::fputc(*p, out);
+        } else if (*p < 0x20 || *p > 0x7E) {
+            std::fprintf(out, "\\x%02X", *p);
+        } else {
+            std::fputc(*p, out);
+        }
+    }
+    std::fputc('"', out);
+}
+
+const char* call_log_color(long value, char (&buffer)[16]) {
+    if (value == -1)
+        std::snprintf(buffer, sizeof buffer, "-1");
+    else
+        std::snprintf(buffer, sizeof buffer, "0x%06lX", static_cast<unsigned long>(value) & 0xFFFFFFFFul);
+    return buffer;
+}

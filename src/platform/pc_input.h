@@ -1,0 +1,31 @@
+// pc_input.h: the source of standard input behind dos_getline, and the keyboard behind the
+// key wait; the runner chooses them (a file, standard input, or text in memory for tests).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Thrown by dos_exit and caught by the runner, which completes the outputs.
+struct DosExit {
+    int status;
+};
+
+constexpr long PC_INPUT_INTERRUPTED = -2;
+
+// Reads from a file descriptor (not closed by the input).
+void pc_input_from_fd(int fd);
+// Reads from a copy-free view of memory that outlives the run.
+void pc_input_from_memory(const char* data, std::size_t size);
+// One DOS text line into *line (grown as needed); -1 at the end of the input, or
+// PC_INPUT_INTERRUPTED when a signal interrupted a blocked read.
+long pc_input_line(char** line, std::size_t* capacity);
+bool pc_input_eof();
+
+// Key wait: headless it returns 0 at once.
+uint16_t pc_wait_key();
+
+// Signals: polls and runs recorded signals' handlers; raise records one as if it arrived.
+bool dos_signal_pending();
+void dos_poll_signals();
+void dos_raise(int dos_signo);
+void dos_signals_reset();

@@ -1,0 +1,30 @@
+// pc_runner.h: boots the emulated PC from the command-line settings, runs the program on it
+// and completes the outputs (picture, sound file, call log) however the program ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct PcSettings {
+    int16_t adapter = 8;
+    int16_t monitor = -1;        // -1: the adapter's usual monitor
+    int16_t memory_kb = 256;
+    std::string script;          // empty or "-": standard input
+    std::string png, audio, log;
+    bool headless = true;
+};
+
+using pc_program = void (*)();
+
+// Parses argv into settings; on a bad option prints the message and usage to standard error
+// and returns 2; --help and --version print and return 0; otherwise returns -1.
+int pc_parse_settings(int argc, char** argv, PcSettings* settings);
+
+// Opens the outputs and the script, resets the machine and the program (reset), runs program
+// until it ends and completes the outputs. Returns the exit status: the program's own, 2 when
+// an output or the script cannot be opened (nothing is run), 1 when an output failed.
+// The input source must already be chosen unless settings.script names a file.
+int pc_run(const PcSettings& settings, pc_program program, pc_program reset);
+
+// The whole command line: parse, then run with standard input or the script.
+int pc_main(int argc, char** argv, pc_program program, pc_program reset);

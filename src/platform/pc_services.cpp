@@ -1,0 +1,192 @@
+// pc_services.cpp: I/O ports, clock, key wait, DOS text-mode input, console output, signals, exit.
+#include "pc_services.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+#include "call_log.h"
+#include "limits.h"
+#include "machine.h"
+#include "pc_input.h"
+#include "speaker.h"
+
+// ---- ports ----
+
+int outp(unsigned port, int value) {
+    if (call_log_file) call_log("outp(0x%02X, 0x%02X)", port & 0xFFFF, value & 0xFF);
+    speaker_port_write(port, static_cast<uint8_t>(value));
+    return value;
+}
+
+int inp(unsigned port) {
+    int value = speaker_port_read(port);
+    if (call_log_file) call_log("inp(0x%02X) = 0x%02X", port & 0xFFFF, value);
+    return value;
+}
+
+// ---- signals ----
+
+namespace {
+
+constexpr int DOS_SIGNALS = 23;
+dos_sighandler handlers[DOS_SIGNALS];
+volatile std::sig_atomic_t pending[DOS_SIGNALS];
+volatile std::sig_atomic_t any_pending = 0;
+bool dispatching = false;
+bool os_handlers_installed = false;
+
+int dos_number_of(int os_signo) {
+    switch (os_signo) {
+    case SIGINT:
+    case SIGTERM:
+    case SIGHUP: return DOS_SIGINT;
+    case SIGABRT: return DOS_SIGABRT;
+    case SIGFPE: return DOS_SIGFPE;
+    default: return -1;
+    }
+}
+
+// Runs in signal context: only records.
+extern "C" void record_signal(int os_signo) {
+    int n = dos_number_of(os_signo);
+    if (n < 0) return;
+    pending[n] = 1;
+    any_pending = 1;
+}
+
+void install_os_handlers() {
+    if (os_handlers_installed) return;
+    os_handlers_installed = true;
+    struct sigaction action {};
+    action.sa_handler = record_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;   // no SA_RESTART: a blocked read returns so the signal is acted on
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGFPE}) sigaction(s, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace
+
+void dos_sig_ignore(int) {}
+void dos_sig_error(int) {}
+
+dos_sighandler dos_signal(int dos_signo, dos_sighandler handler) {
+    if (dos_signo != DOS_SIGINT && dos_signo != DOS_SIGABRT && dos_signo != DOS_SIGFPE) return DOS_SIG_ERR;
+    install_os_handlers();
+    dos_sighandler previous = handlers[dos_signo];
+    handlers[dos_signo] = handler;
+    return previous;
+}
+
+bool dos_signal_pending() { return any_pending != 0; }
+
+void dos_poll_signals() {
+    if (!any_pending || dispatching) return;
+    any_pending = 0;
+    for (int n = 0; n < DOS_SIGNALS; n++) {
+        if (!pending[n]) continue;
+        pending[n] = 0;
+        dos_sighandler h = handlers[n];
+        if (h == DOS_SIG_IGN || h == DOS_SIG_ERR) continue;
+        if (h == DOS_SIG_DFL) {
+            // The run time's default for these signals ends the program.
+            dos_exit(n == DOS_SIGINT ? 0 : 3);
+        }
+        // As in DOS, the handler is reset to the default before it runs.
+        handlers[n] = DOS_SIG_DFL;
+        dispatching = true;
+        h(n);
+        dispatching = false;
+    }
+}
+
+void dos_raise(int dos_signo) {
+    if (dos_signo <= 0 || dos_signo >= DOS_SIGNALS) return;
+    pending[dos_signo] = 1;
+    any_pending = 1;
+    dos_poll_signals();
+}
+
+void dos_signals_reset() {
+    for (int n = 0; n < DOS_SIGNALS; n++) {
+        handlers[n] = DOS_SIG_DFL;
+        pending[n] = 0;
+    }
+    any_pending = 0;
+    dispatching = false;
+}
+
+// ---- clock and waits ----
+
+uint32_t dos_clock_ms() {
+    dos_poll_signals();
+    return machine_clock();
+}
+
+void dos_idle_until(uint32_t target_ms) {
+    dos_poll_signals();
+    if (machine.headless) {
+        if (static_cast<int32_t>(target_ms - machine.clock_ms) > 0) machine.clock_ms = target_ms;
+        return;
+    }
+    uint32_t now = machine_clock();
+    if (static_cast<int32_t>(target_ms - now) <= 0) return;
+    uint32_t wait = target_ms - now;
+    if (wait > 50) wait = 50;   // wake regularly to act on signals and keep the window alive
+    struct timespec ts {static_cast<time_t>(wait / 1000), static_cast<long>(wait % 1000) * 1000000L};
+    nanosleep(&ts, nullptr);
+    dos_poll_signals();
+}
+
+uint16_t bios_wait_key() {
+    dos_poll_signals();
+    uint16_t key = pc_wait_key();
+    if (call_log_file) call_log("wait_for_key() = %u", key);
+    return key;
+}
+
+// ---- input ----
+
+long dos_getline(char** line, std::size_t* capacity) {
+    for (;;) {
+        dos_poll_signals();
+        long n = pc_input_line(line, capacity);
+        if (n != PC_INPUT_INTERRUPTED) return n;
+    }
+}
+
+bool dos_stdin_eof() { return pc_input_eof(); }
+
+// ---- output ----
+
+int dos_printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int n = std::vfprintf(stdout, format, args);
+    va_end(args);
+    std::fflush(stdout);
+    return n;
+}
+
+int dos_eprintf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int n = std::vfprintf(stderr, format, args);
+    va_end(args);
+    return n;
+}
+
+// ---- exit ----
+
+void dos_exit(int status) { throw DosExit{status}; }
+
+void dos_abort() {
+    std::fputs("Abnormal program termination\n", stderr);
+    throw DosExit{3};
+}
