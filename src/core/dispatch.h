@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "limits.h"
+#include "zyp_limits.h"
 
 extern const char* const token_delimiters;
 extern char* command_word;

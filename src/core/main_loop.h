@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "limits.h"
+#include "zyp_limits.h"
 
 extern char* line_buffer;                   // the line read last, tokenised in place
 extern std::size_t line_buffer_capacity;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "graphics_library.h"
-#include "limits.h"
+#include "zyp_limits.h"
 
 extern videoconfig display_config;
 extern char blank_row[ROW_TEXT_SIZE];   // clears a status row: 78 blanks, or 39

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "limits.h"
+#include "zyp_limits.h"
 
 // Static description of one video mode.
 struct ModeInfo {

@@ -158,7 +158,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     // Every output is checked before the run, so a typo never costs a whole run.
     std::string picture = s.png;
     bool default_picture = false;
-    if (picture.empty() && s.headless) {
+    if (picture.empty() && s.headless && s.default_picture) {
         picture = DEFAULT_PICTURE;
         default_picture = true;
     }

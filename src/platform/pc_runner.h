@@ -12,6 +12,7 @@ struct PcSettings {
     std::string script;          // empty or "-": standard input
     std::string png, audio, log;
     bool headless = true;
+    bool default_picture = true;   // headless without --png: write zyp.png
 };
 
 using pc_program = void (*)();

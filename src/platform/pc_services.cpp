@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "call_log.h"
-#include "limits.h"
+#include "zyp_limits.h"
 #include "machine.h"
 #include "pc_input.h"
 #include "speaker.h"

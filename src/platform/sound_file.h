@@ -13,3 +13,5 @@ bool sound_file_is_open();
 void sound_file_speaker(uint32_t ms, double frequency_hz);
 // Writes out everything up to end_ms and closes; false with a message on failure.
 bool sound_file_close(uint32_t end_ms, std::string* error);
+// Closes any open file without reporting, so a new run can start afresh.
+void sound_file_reset();

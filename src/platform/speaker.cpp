@@ -1,7 +1,7 @@
 // speaker.cpp: the 8253 channel 2 and speaker gate model.
 #include "speaker.h"
 
-#include "limits.h"
+#include "zyp_limits.h"
 #include "machine.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// limits.h: every fixed size and range of the interpreter and the emulated PC.
+// zyp_limits.h: every fixed size and range of the interpreter and the emulated PC.
 #pragma once
 
 #include <cstddef>

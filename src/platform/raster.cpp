@@ -1,0 +1,307 @@
+// raster.cpp: scan conversion of lines, boxes, ellipses, arcs and polygons into spans.
+#include "raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "machine.h"
+
+namespace {
+
+using i64 = long long;
+__extension__ typedef __int128 i128;  // products of two squared 17-bit extents
+
+// Clip region intersected with the screen; empty when x1 > x2 or y1 > y2.
+struct Rect {
+    int x1, y1, x2, y2;
+    bool empty() const { return x1 > x2 || y1 > y2; }
+};
+
+Rect visible() {
+    if (machine.info.width <= 0 || machine.info.height <= 0) return {0, 0, -1, -1};
+    return {std::max<int>(machine.clip_x1, 0), std::max<int>(machine.clip_y1, 0),
+            std::min<int>(machine.clip_x2, machine.info.width - 1),
+            std::min<int>(machine.clip_y2, machine.info.height - 1)};
+}
+
+i64 floor_div(i64 n, i64 d) {
+    i64 q = n / d;
+    return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+}
+i64 ceil_div(i64 n, i64 d) { return -floor_div(-n, d); }
+
+// Column x over rows ya..yb (ya <= yb); rows clipped before iterating so huge boxes stay cheap.
+void vline(int x, int ya, int yb, uint8_t color, const uint8_t* mask) {
+    Rect r = visible();
+    if (r.empty() || x < r.x1 || x > r.x2) return;
+    for (int y = std::max(ya, r.y1); y <= std::min(yb, r.y2); y++) raster_span(y, x, x, color, mask);
+}
+
+// Bresenham with minor offset k(i) = floor((2*i*dminor + dmajor) / (2*dmajor)) at major step i,
+// i.e. round half up from the start. Lines always run from the lower major coordinate so both
+// directions give the same pixels. Only the major range whose pixels fall in the visible
+// rectangle is walked, starting with the exact error term, so huge lines cost their visible part.
+void line(int x0, int y0, int x1, int y1, uint8_t color, const uint8_t* mask) {
+    Rect r = visible();
+    if (r.empty()) return;
+    const bool x_major = std::abs(x1 - x0) >= std::abs(y1 - y0);
+    if (x_major ? x0 > x1 : y0 > y1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    // Major axis m (increasing), minor axis n with step sn.
+    const i64 m0 = x_major ? x0 : y0, n0 = x_major ? y0 : x0;
+    const i64 dm = x_major ? x1 - x0 : y1 - y0;
+    const i64 dn_signed = x_major ? y1 - y0 : x1 - x0;
+    const i64 dn = std::abs(dn_signed), sn = dn_signed < 0 ? -1 : 1;
+    const i64 mlo = x_major ? r.x1 : r.y1, mhi = x_major ? r.x2 : r.y2;
+    const i64 nlo = x_major ? r.y1 : r.x1, nhi = x_major ? r.y2 : r.x2;
+
+    i64 ilo = std::max<i64>(0, mlo - m0), ihi = std::min<i64>(dm, mhi - m0);
+    // Range of k keeping the minor coordinate visible.
+    i64 klo = sn > 0 ? nlo - n0 : n0 - nhi, khi = sn > 0 ? nhi - n0 : n0 - nlo;
+    if (dn == 0) {
+        if (klo > 0 || khi < 0) return;
+    } else {
+        ilo = std::max(ilo, ceil_div(2 * dm * klo - dm, 2 * dn));
+        ihi = std::min(ihi, ceil_div(2 * dm * (khi + 1) - dm, 2 * dn) - 1);
+    }
+    if (ilo > ihi) return;
+
+    const i64 den = 2 * std::max<i64>(dm, 1);
+    i64 num = 2 * ilo * dn + dm;
+    i64 k = num / den, rem = num % den;
+    i64 run_start = ilo;  // x-major: pixels of equal k merge into one span
+    for (i64 i = ilo; i <= ihi; i++) {
+        const int m = static_cast<int>(m0 + i), n = static_cast<int>(n0 + sn * k);
+        rem += 2 * dn;
+        const bool step = rem >= den;
+        if (step) rem -= den;
+        if (!x_major) {
+            raster_span(m, n, n, color, mask);
+        } else if (step || i == ihi) {
+            raster_span(n, static_cast<int>(m0 + run_start), m, color, mask);
+            run_start = i + 1;
+        }
+        if (step) k++;
+    }
+}
+
+// The ellipse of a box. An axis of odd pixel count has an integer centre and integer half-size h;
+// an axis of even count is drawn as the odd one a pixel smaller with its far half moved out by one,
+// doubling the middle row or column. A pixel at offsets (x, y) from the centre is in the shape
+// when its centre lies in the ellipse through the outer pixel edges:
+//   (x / (a + 1/2))^2 + (y / (b + 1/2))^2 <= 1,
+// so every row and column of the box is reached and a one-pixel axis degenerates into a line.
+// Each row's shape is the span -e(y)..e(y). Its outline is the pixels having a 4-neighbour
+// outside the shape: the span ends plus the columns beyond the next row outward, |x| > e(|y|+1).
+// Adjacent rows' outlines then meet at least diagonally, so the outline is 8-connected.
+struct Ellipse {
+    int x1, y1, x2, y2;
+    int a, b;    // half-sizes of the odd box
+    int ex, ey;  // 1 when the axis has an even pixel count
+    int cx, cy;  // centre of the odd box (the left/upper one of an even axis)
+    i64 A, B;    // 2a + 1, 2b + 1
+
+    Ellipse(int px1, int py1, int px2, int py2) {
+        x1 = std::min(px1, px2), x2 = std::max(px1, px2);
+        y1 = std::min(py1, py2), y2 = std::max(py1, py2);
+        int w = x2 - x1 + 1, h = y2 - y1 + 1;
+        ex = 1 - (w & 1), ey = 1 - (h & 1);
+        a = (w - 1) / 2, b = (h - 1) / 2;
+        cx = x1 + a, cy = y1 + b;
+        A = 2 * i64{a} + 1, B = 2 * i64{b} + 1;
+    }
+
+    // Row offset of screen row y (within y1..y2), folded so both middle rows of an even box are 0.
+    int row_offset(int y) const { return y <= cy ? y - cy : y - cy - ey; }
+
+    // Half extent of the row at offset off, -1 outside the box: the largest x with
+    // 4x^2 B^2 <= A^2 (B^2 - 4 off^2).
+    int extent(i64 off) const {
+        off = off < 0 ? -off : off;
+        if (off > b) return -1;
+        i128 rhs = i128{A} * A * (i128{B} * B - 4 * i128{off} * off);
+        auto fits = [&](i64 x) { return 4 * i128{x} * x * B * B <= rhs; };
+        i64 x = static_cast<i64>(std::sqrt(static_cast<long double>(rhs)) / (2 * B));
+        x = std::clamp<i64>(x, 0, a);
+        while (x > 0 && !fits(x)) x--;
+        while (x < a && fits(x + 1)) x++;
+        return static_cast<int>(x);
+    }
+
+    // Calls visit(y, xa, xb) with the shape's span (fill) or outline spans of each visible row.
+    template <typename Visit>
+    void rows(bool fill, Visit visit) const {
+        Rect r = visible();
+        if (r.empty()) return;
+        for (int y = std::max(y1, r.y1); y <= std::min(y2, r.y2); y++) {
+            int off = row_offset(y);
+            int e = extent(off);
+            int left = cx - e, right = cx + ex + e;
+            if (fill) {
+                visit(y, left, right);
+                continue;
+            }
+            int inner = std::min(extent(std::abs(off) + 1) + 1, e);
+            int inner_left = cx - inner, inner_right = cx + ex + inner;
+            if (inner_left + 1 >= inner_right) {
+                visit(y, left, right);
+            } else {
+                visit(y, left, inner_left);
+                visit(y, inner_right, right);
+            }
+        }
+    }
+};
+
+// Direction from a centre with the y axis turned up, so counter-clockwise on screen is positive.
+struct Vec {
+    i64 x, y;
+};
+i64 cross(Vec p, Vec q) { return p.x * q.y - p.y * q.x; }
+i64 dot(Vec p, Vec q) { return p.x * q.x + p.y * q.y; }
+
+// 0 for directions in [0, pi) counter-clockwise from s, 1 for [pi, 2 pi).
+int half(Vec s, Vec p) {
+    i64 c = cross(s, p);
+    return (c > 0 || (c == 0 && dot(s, p) >= 0)) ? 0 : 1;
+}
+// Whether p's angle counter-clockwise from s is at most q's.
+bool angle_le(Vec s, Vec p, Vec q) {
+    int hp = half(s, p), hq = half(s, q);
+    if (hp != hq) return hp < hq;
+    return cross(p, q) >= 0;
+}
+
+}  // namespace
+
+void raster_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
+    Rect r = visible();
+    if (xa > xb) std::swap(xa, xb);
+    if (r.empty() || y < r.y1 || y > r.y2) return;
+    xa = std::max(xa, r.x1);
+    xb = std::min(xb, r.x2);
+    if (xa > xb) return;
+    uint8_t* row = machine.framebuffer + static_cast<std::size_t>(y) * machine.info.width;
+    if (!mask) {
+        std::memset(row + xa, color, static_cast<std::size_t>(xb - xa + 1));
+    } else {
+        uint8_t bits = mask[y & 7];
+        for (int x = xa; x <= xb; x++)
+            if (bits & (0x80 >> (x & 7))) row[x] = color;
+    }
+    machine.screen_serial++;
+}
+
+void raster_pixel(int x, int y, uint8_t color) { raster_span(y, x, x, color); }
+
+void raster_line(int x0, int y0, int x1, int y1, uint8_t color) { line(x0, y0, x1, y1, color, nullptr); }
+
+void raster_rectangle(bool fill, int x1, int y1, int x2, int y2, uint8_t color, const uint8_t* mask) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (fill) {
+        Rect r = visible();
+        for (int y = std::max(y1, r.y1); y <= std::min(y2, r.y2); y++) raster_span(y, x1, x2, color, mask);
+        return;
+    }
+    raster_span(y1, x1, x2, color);
+    if (y2 == y1) return;
+    raster_span(y2, x1, x2, color);
+    vline(x1, y1 + 1, y2 - 1, color, nullptr);
+    if (x2 != x1) vline(x2, y1 + 1, y2 - 1, color, nullptr);
+}
+
+void raster_ellipse(bool fill, int x1, int y1, int x2, int y2, uint8_t color, const uint8_t* mask) {
+    const uint8_t* m = fill ? mask : nullptr;
+    Ellipse(x1, y1, x2, y2).rows(fill, [&](int y, int xa, int xb) { raster_span(y, xa, xb, color, m); });
+}
+
+void raster_arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, uint8_t color) {
+    Ellipse el(x1, y1, x2, y2);
+    // Doubled coordinates put the box centre, possibly at half pixels, on integers.
+    const i64 sx = i64{el.x1} + el.x2, sy = i64{el.y1} + el.y2;
+    auto dir = [&](i64 x, i64 y) { return Vec{2 * x - sx, sy - 2 * y}; };
+    Vec start = dir(x3, y3), end = dir(x4, y4);
+    if (start.x == 0 && start.y == 0) start = {1, 0};
+    if (end.x == 0 && end.y == 0) end = {1, 0};
+    const bool whole = cross(start, end) == 0 && dot(start, end) > 0;
+    const Rect r = visible();
+    el.rows(false, [&](int y, int xa, int xb) {
+        if (whole) {
+            raster_span(y, xa, xb, color);
+            return;
+        }
+        int run = 0;  // pixels pending before x
+        int hi = std::min(xb, r.x2);
+        for (int x = std::max(xa, r.x1); x <= hi + 1; x++) {
+            if (x <= hi && angle_le(start, dir(x, y), end)) {
+                run++;
+            } else if (run) {
+                raster_span(y, x - run, x - 1, color);
+                run = 0;
+            }
+        }
+    });
+}
+
+void raster_polygon(bool fill, const xycoord* points, int count, uint8_t color, const uint8_t* mask) {
+    if (count < 3) return;
+    const uint8_t* m = fill ? mask : nullptr;
+    if (fill) {
+        // Edge table by top row; an edge covers rows top <= y < bottom so shared vertices count once.
+        struct Edge {
+            i64 top, bottom, x_top, dx;  // dx over the edge's height
+        };
+        std::vector<Edge> edges;
+        edges.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; i++) {
+            const xycoord& p = points[i];
+            const xycoord& q = points[(i + 1) % count];
+            if (p.ycoord == q.ycoord) continue;
+            const xycoord& t = p.ycoord < q.ycoord ? p : q;
+            const xycoord& u = p.ycoord < q.ycoord ? q : p;
+            edges.push_back({t.ycoord, u.ycoord, t.xcoord, i64{u.xcoord} - t.xcoord});
+        }
+        std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.top < q.top; });
+        struct Crossing {
+            i64 num, den;  // x = num / den, den > 0
+        };
+        std::vector<const Edge*> active;
+        std::vector<Crossing> xs;
+        const Rect r = visible();
+        std::size_t next = 0;
+        if (!r.empty() && !edges.empty()) {
+            while (next < edges.size() && edges[next].top < r.y1) active.push_back(&edges[next++]);
+            for (int y = r.y1; y <= r.y2; y++) {
+                while (next < edges.size() && edges[next].top <= y) active.push_back(&edges[next++]);
+                std::erase_if(active, [&](const Edge* e) { return e->bottom <= y; });
+                if (active.empty() && next == edges.size()) break;
+                xs.clear();
+                for (const Edge* e : active) {
+                    i64 h = e->bottom - e->top;
+                    xs.push_back({e->x_top * h + (y - e->top) * e->dx, h});
+                }
+                std::sort(xs.begin(), xs.end(),
+                          [](const Crossing& p, const Crossing& q) { return p.num * q.den < q.num * p.den; });
+                // Pixels whose centres lie on or between a pair of crossings.
+                for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+                    i64 xa = ceil_div(xs[i].num, xs[i].den), xb = floor_div(xs[i + 1].num, xs[i + 1].den);
+                    if (xa > xb) continue;
+                    xa = std::max<i64>(xa, r.x1 - 1);
+                    xb = std::min<i64>(xb, r.x2 + 1);
+                    raster_span(y, static_cast<int>(xa), static_cast<int>(xb), color, m);
+                }
+            }
+        }
+    }
+    for (int i = 0; i < count; i++) {
+        const xycoord& p = points[i];
+        const xycoord& q = points[(i + 1) % count];
+        line(p.xcoord, p.ycoord, q.xcoord, q.ycoord, color, m);
+    }
+}

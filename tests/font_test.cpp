@@ -1,0 +1,205 @@
+// font_test.cpp: CP437 glyph tables and text cell drawing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "font.h"
+#include "machine.h"
+
+namespace {
+
+constexpr int HEIGHTS[] = {8, 14, 16};
+
+const uint8_t* glyph(int h, int ch) {
+    std::string error;
+    EXPECT_TRUE(font_load(&error)) << error;
+    return font_glyph(h, static_cast<uint8_t>(ch));
+}
+
+int pixels(const uint8_t* g, int h) {
+    int n = 0;
+    for (int r = 0; r < h; r++) n += __builtin_popcount(g[r]);
+    return n;
+}
+
+// Mirror image within the 7 columns the VGA fonts centre their shapes on.
+uint8_t mirror7(uint8_t b) {
+    uint8_t m = 0;
+    for (int c = 0; c < 7; c++)
+        if (b & (0x80 >> c)) m |= static_cast<uint8_t>(0x80 >> (6 - c));
+    return m;
+}
+
+int runs(uint8_t b) { return __builtin_popcount(static_cast<uint8_t>(b & ~(b >> 1))); }
+
+uint8_t& pixel(int x, int y) { return machine.framebuffer[y * machine.info.width + x]; }
+
+}  // namespace
+
+TEST(Font, LoadsOnceAndKeepsItsTables) {
+    std::string error;
+    ASSERT_TRUE(font_load(&error)) << error;
+    const uint8_t* a = font_glyph(16, 'A');
+    ASSERT_TRUE(font_load(&error));
+    EXPECT_EQ(font_glyph(16, 'A'), a);
+    EXPECT_EQ(font_glyph(10, 'A'), nullptr);
+    EXPECT_EQ(font_glyph(0, 'A'), nullptr);
+}
+
+TEST(Font, EveryByteHasAGlyphAndOnlyTheBlanksAreEmpty) {
+    for (int h : HEIGHTS)
+        for (int ch = 0; ch < 256; ch++) {
+            const uint8_t* g = glyph(h, ch);
+            ASSERT_NE(g, nullptr);
+            const bool blank = ch == 0x00 || ch == 0x20 || ch == 0xFF;
+            EXPECT_EQ(pixels(g, h) == 0, blank) << "height " << h << " byte 0x" << std::hex << ch;
+        }
+}
+
+TEST(Font, LetterAIsAnArch) {
+    for (int h : HEIGHTS) {
+        const uint8_t* g = glyph(h, 'A');
+        int first = -1, last = -1, sum = 0, count = 0;
+        for (int r = 0; r < h; r++) {
+            if (!g[r]) continue;
+            if (first < 0) first = r;
+            last = r;
+            for (int c = 0; c < 8; c++)
+                if (g[r] & (0x80 >> c)) sum += c, count++;
+        }
+        ASSERT_GE(first, 0);
+        EXPECT_EQ(runs(g[first]), 1) << h;
+        EXPECT_EQ(runs(g[last]), 2) << h;
+        EXPECT_GE(sum, 2 * count) << h;   // centred on columns 2 to 3.5
+        EXPECT_LE(2 * sum, 7 * count) << h;
+    }
+}
+
+TEST(Font, BlocksAndShadesFillTheCell) {
+    for (int h : HEIGHTS) {
+        const uint8_t *full = glyph(h, 0xDB), *lower = glyph(h, 0xDC), *left = glyph(h, 0xDD),
+                      *right = glyph(h, 0xDE), *upper = glyph(h, 0xDF);
+        for (int r = 0; r < h; r++) {
+            EXPECT_EQ(full[r], 0xFF) << h << " row " << r;
+            EXPECT_EQ(left[r], 0xF0) << h << " row " << r;
+            EXPECT_EQ(right[r], 0x0F) << h << " row " << r;
+        }
+        // Half blocks: full rows then empty ones (or the reverse), split within a row of the middle.
+        int top = 0, bottom = h;
+        while (top < h && upper[top] == 0xFF) top++;
+        while (bottom > 0 && lower[bottom - 1] == 0xFF) bottom--;
+        EXPECT_LE(std::abs(top - h / 2), 1) << h;
+        EXPECT_LE(std::abs(bottom - h / 2), 1) << h;
+        EXPECT_EQ(pixels(upper + top, h - top), 0) << h;
+        EXPECT_EQ(pixels(lower, bottom), 0) << h;
+        const int light = pixels(glyph(h, 0xB0), h), medium = pixels(glyph(h, 0xB1), h),
+                  dark = pixels(glyph(h, 0xB2), h);
+        EXPECT_LT(0, light) << h;
+        EXPECT_LT(light, medium) << h;
+        EXPECT_LT(medium, dark) << h;
+        EXPECT_LT(dark, 8 * h) << h;
+    }
+}
+
+TEST(Font, LinesAreFullRowsSingleAndDouble) {
+    for (int h : HEIGHTS) {
+        for (int ch : {0xC4, 0xCD}) {
+            const uint8_t* g = glyph(h, ch);
+            int lines = 0;
+            for (int r = 0; r < h; r++) {
+                EXPECT_TRUE(g[r] == 0 || g[r] == 0xFF) << h << " byte " << ch << " row " << r;
+                if (g[r] && (r == 0 || !g[r - 1])) lines++;
+            }
+            EXPECT_EQ(lines, ch == 0xC4 ? 1 : 2) << h << " byte " << ch;
+        }
+    }
+}
+
+// The Uni2 fonts draw these pairs with one glyph; each byte needs its own.
+TEST(Font, LookalikesHaveTheirOwnShapes) {
+    const int pairs[][2] = {{0x18, 0x1E}, {0x19, 0x1F}, {0x1A, 0x10}, {0x1B, 0x11},
+                            {0xB3, 0xBA}, {0xC5, 0xCE}, {0xDA, 0xC9}, {0xB0, 0xB2}};
+    for (int h : HEIGHTS)
+        for (const auto& p : pairs)
+            EXPECT_NE(std::memcmp(glyph(h, p[0]), glyph(h, p[1]), h), 0) << h << " bytes " << p[0] << " " << p[1];
+}
+
+TEST(Font, TrianglesPointingRightAndLeftAreMirrorImages) {
+    for (int h : HEIGHTS) {
+        const uint8_t *right = glyph(h, 0x10), *left = glyph(h, 0x11);
+        ASSERT_GT(pixels(right, h), h);
+        for (int r = 0; r < h; r++) {
+            EXPECT_EQ(right[r] & 1, 0) << h;
+            EXPECT_EQ(mirror7(right[r]), left[r]) << h << " row " << r;
+        }
+    }
+}
+
+TEST(FontDraw, Mode18CellGetsGlyphAndBackgroundOnly) {
+    machine_reset(8, 16, 256, true);
+    machine_set_mode(18);
+    ASSERT_TRUE(font_load(nullptr));
+    std::memset(machine.framebuffer, 0x55, sizeof machine.framebuffer);
+    machine.clip_x1 = machine.clip_y1 = 0;   // the clip region must not matter
+    machine.clip_x2 = machine.clip_y2 = 1;
+    const uint64_t serial = machine.screen_serial;
+    font_draw_cell(3, 2, 'A', 14);
+    EXPECT_GT(machine.screen_serial, serial);
+    const uint8_t* g = font_glyph(16, 'A');
+    for (int y = 0; y < 80; y++)
+        for (int x = 0; x < 48; x++) {
+            const bool inside = x >= 24 && x < 32 && y >= 32 && y < 48;
+            const uint8_t want = !inside ? 0x55 : g[y - 32] & (0x80 >> (x - 24)) ? 14 : 0;
+            ASSERT_EQ(pixel(x, y), want) << x << "," << y;
+        }
+}
+
+TEST(FontDraw, OffScreenCellsAndTextModesDrawNothing) {
+    machine_reset(8, 16, 256, true);
+    machine_set_mode(18);
+    std::memset(machine.framebuffer, 0x55, sizeof machine.framebuffer);
+    for (auto [col, row] : {std::pair{80, 0}, {0, 30}, {-1, 0}, {0, -1}}) font_draw_cell(col, row, 0xDB, 1);
+    machine_set_mode(3);
+    std::memset(machine.framebuffer, 0x55, sizeof machine.framebuffer);
+    font_draw_cell(0, 0, 0xDB, 1);
+    for (size_t i = 0; i < sizeof machine.framebuffer; i++) ASSERT_EQ(machine.framebuffer[i], 0x55) << i;
+}
+
+TEST(FontDraw, Mode8NinthColumnRepeatsOnlyForLineDrawing) {
+    machine_reset(32, 1, 64, true);
+    machine_set_mode(8);
+    ASSERT_TRUE(font_load(nullptr));
+    const struct {
+        int ch;
+        bool repeats;
+    } cases[] = {{0xC4, true}, {0xCD, true}, {0xDA, true}, {0xDB, true}, {0xDF, true},
+                 {'A', false}, {0xB2, false}, {0x08, false}};
+    for (const auto& c : cases) {
+        std::memset(machine.framebuffer, 0x55, sizeof machine.framebuffer);
+        font_draw_cell(5, 3, static_cast<uint8_t>(c.ch), 1);
+        const int x8 = 5 * 9 + 7, y0 = 3 * 14;
+        int eighth = 0;
+        for (int y = y0; y < y0 + 14; y++) {
+            eighth += pixel(x8, y);
+            EXPECT_EQ(pixel(x8 + 1, y), c.repeats ? pixel(x8, y) : 0) << c.ch << " row " << y - y0;
+        }
+        if (c.ch != 'A') {
+            EXPECT_GT(eighth, 0) << c.ch;   // else the case proves nothing
+        }
+        EXPECT_EQ(pixel(x8 + 2, y0), 0x55) << c.ch;
+    }
+}
+
+TEST(FontDraw, Mode8BottomRowIsCutAtTheScreenEdge) {
+    machine_reset(32, 1, 64, true);
+    machine_set_mode(8);
+    ASSERT_TRUE(font_load(nullptr));
+    std::memset(machine.framebuffer, 0x55, sizeof machine.framebuffer);
+    font_draw_cell(79, 24, 0xDB, 1);
+    for (int y = 336; y < 348; y++)
+        for (int x = 711; x < 720; x++) ASSERT_EQ(pixel(x, y), 1) << x << "," << y;
+    for (size_t i = 720 * 348; i < sizeof machine.framebuffer; i++) ASSERT_EQ(machine.framebuffer[i], 0x55) << i;
+    EXPECT_EQ(pixel(710, 340), 0x55);
+}

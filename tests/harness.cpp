@@ -1,0 +1,101 @@
+// harness.cpp: running the binary, reading its call log and pictures.
+#include "harness.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+RunResult run_zyp(const std::string& options, const std::string& script) {
+    static std::atomic<int> serial{0};
+    RunResult r;
+    // One folder per test and run, named after the test so a rerun replaces it.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "run";
+    for (char& c : name)
+        if (c == '/') c = '_';
+    r.dir = (fs::current_path() / "runs" / (name + "-" + std::to_string(serial++))).string();
+    fs::remove_all(r.dir);
+    fs::create_directories(r.dir);
+    write_file(r.dir + "/in.zyp", script);
+    std::string opts = options;
+    if (opts.find("--log=") == std::string::npos) opts += " --log=log.txt";
+    std::string command = "cd '" + r.dir + "' && '" ZYP_BINARY "' " + opts + " < in.zyp > out.txt 2> err.txt";
+    int rc = std::system(command.c_str());
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.out = read_file(r.dir + "/out.txt");
+    r.err = read_file(r.dir + "/err.txt");
+    r.log = read_file(r.dir + "/log.txt");
+    return r;
+}
+
+std::vector<std::string> log_lines(const std::string& log, bool drop_status) {
+    std::vector<std::string> lines;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (drop_status) {
+            auto op = line.find(' ');
+            std::string rest = op == std::string::npos ? line : line.substr(op + 1);
+            if (rest.rfind("_settextposition(", 0) == 0 || rest.rfind("_outtext(", 0) == 0 ||
+                rest.rfind("_displaycursor(", 0) == 0)
+                continue;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> without_times(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines) {
+        auto sp = l.find(' ');
+        out.push_back(sp == std::string::npos ? l : l.substr(sp + 1));
+    }
+    return out;
+}
+
+bool read_png(const std::string& path, Picture* picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    picture->width = static_cast<int>(image.width);
+    picture->height = static_cast<int>(image.height);
+    picture->rgb.assign(PNG_IMAGE_SIZE(image), 0);
+    bool ok = png_image_finish_read(&image, nullptr, picture->rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+bool write_png(const std::string& path, const Picture& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGB;
+    bool ok = png_image_write_to_file(&image, path.c_str(), 0, picture.rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}

@@ -1,0 +1,36 @@
+// harness.h: runs the zyp program on a script and collects what it produced.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RunResult {
+    int status = -1;
+    std::string out, err, log;
+    std::string dir;   // the run's folder: picture.png, sound.wav, ...
+};
+
+// Runs the built binary in a fresh folder with the script on standard input. Options may
+// name files in that folder by relative paths; --log=log.txt is added unless options has one.
+RunResult run_zyp(const std::string& options, const std::string& script);
+
+// The call log's lines; with drop_status, the status-row repaints (text position, text and
+// cursor calls) are left out, so a test sees the drawing calls alone.
+std::vector<std::string> log_lines(const std::string& log, bool drop_status = false);
+// The lines without their leading clock reading.
+std::vector<std::string> without_times(const std::vector<std::string>& lines);
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    uint32_t at(int x, int y) const {
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+};
+bool read_png(const std::string& path, Picture* picture);
+bool write_png(const std::string& path, const Picture& picture);
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& text);
