@@ -143,7 +143,8 @@ void sound_file_speaker(uint32_t ms, double frequency_hz) {
     if (!sound) return;
     generate_to(frame_at(ms));
     bool audible = frequency_hz > 0 && frequency_hz <= kHighestTone;  // NaN fails both
-    uint64_t step = audible ? static_cast<uint64_t>(std::llround(std::ldexp(frequency_hz * 2 / kRate, kPhaseBits))) : 0;
+    uint64_t step =
+        audible ? static_cast<uint64_t>(std::llround(std::ldexp(frequency_hz * 2 / kRate, kPhaseBits))) : 0;
     // A fresh tone starts at the top of its wave; a change of pitch carries the phase on.
     if (tone_step == 0) phase = 0;
     tone_step = step;
