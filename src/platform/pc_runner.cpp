@@ -194,14 +194,22 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     }
     machine_reset(s.adapter, s.monitor, s.memory_kb, s.headless);
     speaker_clear_listeners();
+    int output_status = 0;
     if (!s.audio.empty()) {
-        if (!sound_file_open(s.audio.c_str(), &error)) {
+        if (!can_create(s.audio, &error)) {
             std::fprintf(stderr, "zyp: cannot create sound file %s\n", error.c_str());
             if (call_log_file) std::fclose(call_log_file), call_log_file = nullptr;
             if (script_fd >= 0) close(script_fd);
             return 2;
         }
-        speaker_add_listener(sound_file_speaker);
+        // A file that can be created but not written (a full disk) fails here; the run
+        // goes on for its picture, and the failure decides the exit status.
+        if (sound_file_open(s.audio.c_str(), &error)) {
+            speaker_add_listener(sound_file_speaker);
+        } else {
+            std::fprintf(stderr, "zyp: cannot write sound file %s: %s\n", s.audio.c_str(), error.c_str());
+            output_status = 1;
+        }
     }
     dos_signals_reset();
     if (reset) reset();
@@ -213,6 +221,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         status = e.status;
     }
     std::fflush(stdout);
+    if (output_status) status = output_status;
 
     // Complete the outputs: each failure is reported and makes the exit status 1.
     if (machine_in_graphics()) machine_take_snapshot();
