@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"sums_wrap_in_16_bits", ".circle 32767 0 32767\n",
                     {MASK, "_ellipse(2, 0, -16122, -23660, 16122)"}},
         CommandCase{"not_commands", ".line10 1 2\n.do\n.dots\n  .dot 1 1\nhello\n", {}},
+        CommandCase{"long_token_converts_whole", ".dot 0000000000000000000000500 00000000000000000000000320\n",
+                    {"_setpixel(319, 159)"}},
         CommandCase{"bye_ends_at_once", ".dot 1000 0\n.bye now please\n.dot 0 0\n", {"_setpixel(639, 0)"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -87,6 +89,18 @@ TEST(Commands, StatusRowShowsTheLineOrAMessage) {
     EXPECT_EQ(messages, (std::vector<std::string>{"_outtext(\".DOT 1 2   \")", "_outtext(\"Unknown command '.foo'\")",
                                                    "_outtext(\"Bad command syntax\")",
                                                    "_outtext(\"Unknown command '.x'\")"}));
+}
+
+// A line far longer than the program's 511 characters is read whole: its command runs and
+// the message row shows the beginning of it.
+TEST(Commands, LongLinesAreReadWhole) {
+    std::string tail(10000, ' ');
+    tail += "77";
+    RunResult r = run_zyp("--headless --png=p.png", ".dot 500 320" + tail + "\n.dot 1000" + tail + "\n");
+    EXPECT_EQ(command_calls(r.log), (std::vector<std::string>{"_setpixel(319, 159)", "_setpixel(639, 38)"}));
+    std::string shown = "_outtext(\".dot 1000" + std::string(511 - 9, ' ') + "\")";
+    auto lines = without_times(log_lines(r.log));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), shown), lines.end());
 }
 
 struct ToneCase {
