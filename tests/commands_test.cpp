@@ -6,23 +6,6 @@
 
 namespace {
 
-// The calls made by the script's commands: after the start-up, before the final silencing of
-// the speaker, without the status repaints. With times, each line keeps its clock reading.
-std::vector<std::string> command_calls(const std::string& log, bool times = false) {
-    auto lines = log_lines(log, true);
-    auto plain = without_times(lines);
-    size_t begin = 0, end = plain.size();
-    for (size_t i = 0; i < plain.size(); i++)
-        if (plain[i] == "_settextwindow(0, 0, 23, 79)") begin = i + 1;
-    for (size_t i = plain.size(); i-- > begin;)
-        if (plain[i] == "outp(0x43, 0xB6)") {
-            end = i;
-            break;
-        }
-    auto& source = times ? lines : plain;
-    return {source.begin() + static_cast<long>(begin), source.begin() + static_cast<long>(end)};
-}
-
 struct CommandCase {
     const char* name;
     const char* script;

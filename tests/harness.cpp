@@ -99,3 +99,30 @@ bool write_png(const std::string& path, const Picture& picture) {
     png_image_free(&image);
     return ok;
 }
+
+std::vector<std::string> command_calls(const std::string& log, bool times) {
+    auto lines = log_lines(log);
+    auto plain = without_times(lines);
+    size_t begin = 0, end = plain.size();
+    for (size_t i = 0; i < plain.size(); i++)
+        if (plain[i] == "_settextwindow(0, 0, 23, 79)") {
+            begin = i + 1;
+            break;
+        }
+    for (size_t i = plain.size(); i-- > begin;)
+        if (plain[i] == "outp(0x43, 0xB6)") {
+            end = i;
+            break;
+        }
+    std::vector<std::string> out;
+    for (size_t i = begin; i < end; i++) {
+        // A status repaint: ten calls from the message row's position to the cursor.
+        if (plain[i] == "_settextposition(22, 0)" && i + 9 < end && plain[i + 9] == "_displaycursor(1)" &&
+            plain[i + 8] == "_settextposition(23, 5)") {
+            i += 9;
+            continue;
+        }
+        out.push_back(times ? lines[i] : plain[i]);
+    }
+    return out;
+}

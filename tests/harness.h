@@ -21,6 +21,11 @@ std::vector<std::string> log_lines(const std::string& log, bool drop_status = fa
 // The lines without their leading clock reading.
 std::vector<std::string> without_times(const std::vector<std::string>& lines);
 
+// The calls made by a script's commands: after the start-up, before the final silencing of
+// the speaker, without the status repaints (whole repaint blocks only, so the calls of
+// ".text" stay). With times, each line keeps its clock reading.
+std::vector<std::string> command_calls(const std::string& log, bool times = false);
+
 struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;

@@ -4,10 +4,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "arc3.h"
 #include "basic_shapes.h"
+#include "colors.h"
+#include "coord_reader.h"
 #include "coords.h"
 #include "graphics_library.h"
 #include "main_loop.h"
+#include "point_list.h"
+#include "require.h"
+#include "rotated_ellipse.h"
+#include "star.h"
+#include "text.h"
 #include "tones.h"
 
 const char* const token_delimiters = " ,\t";
@@ -40,14 +48,27 @@ const Command COMMANDS[] = {
     {".line", [](int16_t) { cmd_line(); }, 0},
     {".box", cmd_box, _GBORDER},
     {".fbox", cmd_box, _GFILLINTERIOR},
+    {".arc3", [](int16_t) { cmd_arc3(); }, 0},
+    {".ellipse", cmd_ellipse, _GBORDER},
+    {".fellipse", cmd_ellipse, _GFILLINTERIOR},
     {".circle", cmd_circle, _GBORDER},
     {".fcircle", cmd_circle, _GFILLINTERIOR},
+    {".polygon", cmd_polygon, _GBORDER},
+    {".fpolygon", cmd_polygon, _GFILLINTERIOR},
+    {".star", cmd_star, _GBORDER},
+    {".fstar", cmd_star, _GFILLINTERIOR},
     {".beep", cmd_beep, USES_BEEP_MODE},
     {".pitch", [](int16_t) { cmd_pitch(); }, 0},
+    {".text", [](int16_t) { cmd_text(); }, 0},
     {".bye", cmd_bye, 0},
+    {".color", cmd_color, TARGET_FOREGROUND},
+    {".backdrop", cmd_color, TARGET_BACKGROUND},
     {".aspect", [](int16_t) { cmd_aspect(); }, 0},
+    {".cgatext", [](int16_t) { cmd_cgatext(); }, 0},
+    {".trace", [](int16_t) { cmd_trace(); }, 0},
+    {".wave", [](int16_t) { cmd_wave(); }, 0},
+    {".require", [](int16_t) { cmd_require(); }, 0},
 };
-
 }  // namespace
 
 char* next_token(char* text, const char* delimiters) {
@@ -68,12 +89,27 @@ char* next_token(char* text, const char* delimiters) {
     return p;
 }
 
-const char* take_param(char** token, char* buffer, const char* default_text) {
-    *token = next_token(nullptr, token_delimiters);
-    const char* text = *token ? *token : default_text;
+const char* param_text(const char* token, char* buffer, const char* default_text) {
+    const char* text = token ? token : default_text;
     if (std::strlen(text) >= ARG_TEXT_SIZE) return text;
     std::strcpy(buffer, text);
     return buffer;
+}
+
+const char* take_param(char** token, char* buffer, const char* default_text) {
+    *token = next_token(nullptr, token_delimiters);
+    return param_text(*token, buffer, default_text);
+}
+
+const char* take_word(char** token, char* buffer, const char* default_text, bool upper) {
+    *token = next_token(nullptr, token_delimiters);
+    if (*token) {
+        for (char* p = *token; *p; p++) {
+            if (upper && *p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+            if (!upper && *p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
+        }
+    }
+    return param_text(*token, buffer, default_text);
 }
 
 void dispatch_command(char* line) {

@@ -20,6 +20,12 @@ char* next_token(char* text, const char* delimiters);
 // copied into buffer, or the default text when the line has no more tokens. A token too long
 // for the buffer is used as it stands, so it converts whole.
 const char* take_param(char** token, char* buffer, const char* default_text);
+// The copying step alone, for a token already taken (or the default text when it is null).
+const char* param_text(const char* token, char* buffer, const char* default_text);
+
+// Takes the next token as a word: converted in place to upper (or lower) case, letters only,
+// then copied into buffer like take_param; the default text when the line has no more tokens.
+const char* take_word(char** token, char* buffer, const char* default_text, bool upper);
 
 // Tokenises a command line in place, lower-cases its word and calls the command's handler,
 // or puts "Unknown command '...'" into the message row.

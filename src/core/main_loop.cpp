@@ -3,11 +3,14 @@
 
 #include <cstring>
 
+#include "coord_reader.h"
 #include "coords.h"
+#include "arc3.h"
 #include "dispatch.h"
 #include "display.h"
 #include "graphics_library.h"
 #include "pc_services.h"
+#include "point_list.h"
 #include "real_math.h"
 #include "tones.h"
 #include "zyp.h"
@@ -110,7 +113,8 @@ void zyp_main() {
     std::strcpy(status_text, blank_row);
     show_status();
 
-    while (dos_getline(&line_buffer, &line_buffer_capacity) >= 0) {
+    // A command line that ended a coordinate list runs next, as if it had just been read.
+    while (take_pending_line() || dos_getline(&line_buffer, &line_buffer_capacity) >= 0) {
         if (line_buffer[0] == '\0' || line_buffer[0] == '#') continue;
         if (line_buffer[0] == '.') {
             set_status_text(line_buffer);
@@ -138,4 +142,7 @@ void zyp_reset() {
     coords_reset();
     tones_reset();
     real_math_reset();
+    coord_reader_reset();
+    point_list_reset();
+    arc3_reset();
 }
