@@ -154,16 +154,24 @@ TEST(Sound, FileHoldsTheTonesInVirtualTime) {
     EXPECT_EQ(peak(48510, s.size()), 0);
 }
 
-// The README's picture is what the demo script draws today.
-TEST(Picture, DemoMatchesTheReadme) {
-    std::string script = read_file(ZYP_SOURCE_DIR "/examples/demo.zyp");
-    RunResult r = run_zyp("--headless --png=p.png", script);
-    Picture actual, expected;
-    ASSERT_TRUE(read_png(r.dir + "/p.png", &actual));
-    ASSERT_TRUE(read_png(ZYP_SOURCE_DIR "/docs/demo.png", &expected));
-    bool same = actual.width == expected.width && actual.height == expected.height && actual.rgb == expected.rgb;
-    if (!same) write_png("demo.actual.png", actual);
-    EXPECT_TRUE(same) << "the demo now draws differently: see demo.actual.png in " << fs::current_path();
+// The README's pictures are what the example scripts draw today.
+TEST(Picture, ExamplesMatchTheReadme) {
+    const struct {
+        const char* name;
+        const char* adapter;
+    } examples[] = {{"demo", "vga"}, {"night", "vga"}, {"chart", "oega"}, {"tune", "cga"}};
+    for (const auto& e : examples) {
+        std::string script = read_file(std::string(ZYP_SOURCE_DIR "/examples/") + e.name + ".zyp");
+        RunResult r = run_zyp(std::string("--headless --png=p.png --adapter=") + e.adapter, script);
+        EXPECT_EQ(r.status, 0) << e.name;
+        Picture actual, expected;
+        ASSERT_TRUE(read_png(r.dir + "/p.png", &actual)) << e.name;
+        ASSERT_TRUE(read_png(std::string(ZYP_SOURCE_DIR "/docs/") + e.name + ".png", &expected)) << e.name;
+        bool same = actual.width == expected.width && actual.height == expected.height && actual.rgb == expected.rgb;
+        if (!same) write_png(std::string(e.name) + ".actual.png", actual);
+        EXPECT_TRUE(same) << e.name << " now draws differently: see " << e.name << ".actual.png in "
+                          << fs::current_path();
+    }
 }
 
 }  // namespace
