@@ -234,3 +234,21 @@ TEST(Fill, PentagramHasAnEmptyCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ellipses and stars reach _polygon as device points, after scaling.
+TEST(Language, PolygonVerticesAfterScaling) {
+    RunResult r = run_zyp("--headless --png=p.png", ".ellipse\n.fstar\n.fellipse 250 1.0 90 90\n");
+    auto calls = command_calls(r.log);
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[1].rfind("_polygon(2, [(399, 159), (398, 154), (398, 149), (396, 143), ", 0), 0u) << calls[1];
+    EXPECT_EQ(calls[1].substr(calls[1].size() - 6), "], 72)");
+    EXPECT_EQ(calls[3].rfind("_polygon(3, [(319, 188), (226, 250), (270, 161), (168, 111), (289, 117), (319, 25), ", 0), 0u)
+        << calls[3];
+    EXPECT_EQ(calls[3].substr(calls[3].size() - 6), "], 10)");
+    // Rotated by 90 degrees, four vertices a quarter turn apart: up, left, down, right.
+    EXPECT_EQ(calls[5], "_polygon(3, [(319, 97), (239, 159), (319, 221), (399, 159)], 4)");
+}
+
+}  // namespace
