@@ -2,7 +2,7 @@
 # deps.sh: installs the Debian packages the build and the tests need, where they are missing.
 set -e
 PACKAGES="cmake g++ make pkg-config zlib1g-dev libpng-dev libsdl2-dev libsndfile1-dev
-  libgtest-dev console-setup-linux unifont"
+  libgtest-dev libbenchmark-dev libx11-dev console-setup-linux unifont xvfb xdotool"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -372,3 +372,10 @@ void font_draw_cell(int col, int row, uint8_t ch, uint8_t color) {
     }
     machine.screen_serial++;
 }
+
+int font_cp437_of(uint32_t code_point) {
+    if (code_point >= 0x20 && code_point < 0x7F) return static_cast<int>(code_point);
+    for (int i = 0x80; i < 256; i++)
+        if (CP437[i] == code_point) return i;
+    return -1;
+}

@@ -12,3 +12,5 @@ const uint8_t* font_glyph(int cell_height, uint8_t ch);
 // Draws one character into the text cell at 0-based cell column col and row row of the mode
 // in force: glyph pixels in color, the rest of the cell in index 0. Clipped to the screen only.
 void font_draw_cell(int col, int row, uint8_t ch, uint8_t color);
+// The CP437 byte that stands for a Unicode code point, or -1 (for typed text).
+int font_cp437_of(uint32_t code_point);

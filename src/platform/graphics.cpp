@@ -4,6 +4,7 @@
 
 #include "call_log.h"
 #include "font.h"
+#include "front_end.h"
 #include "graphics_library.h"
 #include "machine.h"
 #include "raster.h"
@@ -76,6 +77,7 @@ int16_t _setvideomode(int16_t mode) {
     if (!machine_accepts_mode(mode)) return 0;
     if (machine_in_graphics()) machine_take_snapshot();
     machine_set_mode(mode);
+    if (front_end.mode_changed) front_end.mode_changed();
     return machine.info.text_rows;
 }
 

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstring>
 
+#include "front_end.h"
 #include "speaker.h"
 
 Machine machine;
 Snapshot screen_snapshot;
+FrontEnd front_end;
 
 namespace {
 

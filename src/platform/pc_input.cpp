@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 #include "machine.h"
@@ -21,6 +22,7 @@ const char* cursor = nullptr;        // unread part of the current block
 const char* block_end = nullptr;
 bool at_end = false;                 // the source is exhausted (or met Ctrl-Z, or failed)
 bool eof_indicator = false;
+void (*idle_hook)() = nullptr;
 
 void reset_state() {
     cursor = block_end = nullptr;
@@ -38,6 +40,18 @@ bool refill(bool* interrupted) {
         memory_data = nullptr;
         memory_size = 0;
         return cursor != block_end || (at_end = true, false);
+    }
+    while (idle_hook) {
+        pollfd p{input_fd, POLLIN, 0};
+        int r = poll(&p, 1, 16);
+        if (r > 0) break;
+        const bool signalled = r < 0 && errno == EINTR;
+        if (r < 0 && !signalled) break;
+        idle_hook();
+        if (signalled || dos_signal_pending()) {
+            *interrupted = true;
+            return false;
+        }
     }
     for (;;) {
         ssize_t n = read(input_fd, block, sizeof block);
@@ -135,5 +149,7 @@ long pc_input_line(char** line, std::size_t* capacity) {
 }
 
 bool pc_input_eof() { return eof_indicator; }
+
+void pc_input_set_idle(void (*idle)()) { idle_hook = idle; }
 
 uint16_t pc_wait_key() { return 0; }

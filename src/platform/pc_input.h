@@ -16,6 +16,8 @@ constexpr long PC_INPUT_INTERRUPTED = -2;
 void pc_input_from_fd(int fd);
 // Reads from a copy-free view of memory that outlives the run.
 void pc_input_from_memory(const char* data, std::size_t size);
+// While a read would block, idle is called about every 16 ms (the window stays alive).
+void pc_input_set_idle(void (*idle)());
 // One DOS text line into *line (grown as needed); -1 at the end of the input, or
 // PC_INPUT_INTERRUPTED when a signal interrupted a blocked read.
 long pc_input_line(char** line, std::size_t* capacity);

@@ -3,18 +3,22 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "call_log.h"
 #include "font.h"
+#include "front_end.h"
 #include "machine.h"
 #include "pc_input.h"
 #include "pc_services.h"
 #include "picture_file.h"
+#include "sound_device.h"
 #include "sound_file.h"
 #include "speaker.h"
+#include "window.h"
 
 #ifndef ZYP_VERSION
 #define ZYP_VERSION "0"
@@ -111,6 +115,7 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
             return 0;
         } else if ((v = value_of("--adapter"))) {
             if (!lookup(ADAPTERS, std::size(ADAPTERS), v, &s->adapter)) return bad_option("unknown adapter", v);
+            s->adapter_name = v;
         } else if ((v = value_of("--monitor"))) {
             if (!lookup(MONITORS, std::size(MONITORS), v, &s->monitor)) return bad_option("unknown monitor", v);
             monitor_given = true;
@@ -144,34 +149,59 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
         }
     }
     if (window && headless) return bad_option("cannot combine --window with", "--headless");
-    if (window) {
-        std::fprintf(stderr, "zyp: cannot open a window: this build draws headless only\n");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool display_available = (display && *display) || (wayland && *wayland);
+    if (window && !display_available) {
+        std::fprintf(stderr, "zyp: cannot open a window: no display (DISPLAY is not set)\n");
         return 2;
     }
-    s->headless = true;
+    // A picture file without --window is a batch job; otherwise a display means a window.
+    s->headless = headless || (!window && (!s->png.empty() || !display_available));
+    s->window_requested = window;
     if (!monitor_given) s->monitor = usual_monitor(s->adapter);
     return -1;
 }
 
 int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     std::string error;
+    bool headless = s.headless;
+    if (!headless) {
+        // Typed lines come from the window when standard input is the terminal.
+        const bool console = (s.script.empty() || s.script == "-") && isatty(0);
+        if (!window_start(s.adapter_name.c_str(), console, &error)) {
+            if (s.window_requested) {
+                std::fprintf(stderr, "zyp: cannot open a window: %s\n", error.c_str());
+                return 2;
+            }
+            std::fprintf(stderr, "zyp: no window (%s): drawing headless\n", error.c_str());
+            headless = true;
+        }
+    }
+    int script_fd = -1;
+    // Undoes what was opened so far when an output or the script cannot be opened.
+    auto abandon = [&]() {
+        if (call_log_file) std::fclose(call_log_file), call_log_file = nullptr;
+        if (script_fd >= 0) close(script_fd), pc_input_from_fd(0);
+        if (!headless) window_stop();
+        return 2;
+    };
     // Every output is checked before the run, so a typo never costs a whole run.
     std::string picture = s.png;
     bool default_picture = false;
-    if (picture.empty() && s.headless && s.default_picture) {
+    if (picture.empty() && headless && s.default_picture) {
         picture = DEFAULT_PICTURE;
         default_picture = true;
     }
     if (!picture.empty() && !can_create(picture, &error)) {
         std::fprintf(stderr, "zyp: cannot create picture %s\n", error.c_str());
-        return 2;
+        return abandon();
     }
-    int script_fd = -1;
     if (!s.script.empty() && s.script != "-") {
         script_fd = open(s.script.c_str(), O_RDONLY);
         if (script_fd < 0) {
             std::fprintf(stderr, "zyp: cannot read script %s: %s\n", s.script.c_str(), std::strerror(errno));
-            return 2;
+            return abandon();
         }
         pc_input_from_fd(script_fd);
     } else if (s.script == "-") {
@@ -179,28 +209,24 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     }
     if (!font_load(&error)) {
         std::fprintf(stderr, "zyp: %s\n", error.c_str());
-        if (script_fd >= 0) close(script_fd);
-        return 2;
+        return abandon();
     }
     if (!s.log.empty()) {
         call_log_file = std::fopen(s.log.c_str(), "w");
         if (!call_log_file) {
             std::fprintf(stderr, "zyp: cannot create call log %s: %s\n", s.log.c_str(), std::strerror(errno));
-            if (script_fd >= 0) close(script_fd);
-            return 2;
+            return abandon();
         }
         static char log_buffer[1 << 16];
         std::setvbuf(call_log_file, log_buffer, _IOFBF, sizeof log_buffer);
     }
-    machine_reset(s.adapter, s.monitor, s.memory_kb, s.headless);
+    machine_reset(s.adapter, s.monitor, s.memory_kb, headless);
     speaker_clear_listeners();
     int output_status = 0;
     if (!s.audio.empty()) {
         if (!can_create(s.audio, &error)) {
             std::fprintf(stderr, "zyp: cannot create sound file %s\n", error.c_str());
-            if (call_log_file) std::fclose(call_log_file), call_log_file = nullptr;
-            if (script_fd >= 0) close(script_fd);
-            return 2;
+            return abandon();
         }
         // A file that can be created but not written (a full disk) fails here; the run
         // goes on for its picture, and the failure decides the exit status.
@@ -210,6 +236,10 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
             std::fprintf(stderr, "zyp: cannot write sound file %s: %s\n", s.audio.c_str(), error.c_str());
             output_status = 1;
         }
+    }
+    if (!headless) {
+        if (sound_device_open()) speaker_add_listener(sound_device_speaker);
+        pc_input_set_idle(front_end.poll);
     }
     dos_signals_reset();
     if (reset) reset();
@@ -262,6 +292,11 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         }
     }
     speaker_clear_listeners();
+    if (!headless) {
+        pc_input_set_idle(nullptr);
+        sound_device_close();
+        window_stop();
+    }
     if (script_fd >= 0) {
         close(script_fd);
         pc_input_from_fd(0);

@@ -12,7 +12,9 @@ struct PcSettings {
     std::string script;          // empty or "-": standard input
     std::string png, audio, log;
     bool headless = true;
-    bool default_picture = true;   // headless without --png: write zyp.png
+    bool window_requested = false;   // --window: no display is an error, not a fallback
+    bool default_picture = true;     // headless without --png: write zyp.png
+    std::string adapter_name = "vga";
 };
 
 using pc_program = void (*)();

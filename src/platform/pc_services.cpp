@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "call_log.h"
+#include "front_end.h"
 #include "zyp_limits.h"
 #include "machine.h"
 #include "pc_input.h"
@@ -110,7 +111,6 @@ void dos_raise(int dos_signo) {
     if (dos_signo <= 0 || dos_signo >= DOS_SIGNALS) return;
     pending[dos_signo] = 1;
     any_pending = 1;
-    dos_poll_signals();
 }
 
 void dos_signals_reset() {
@@ -135,6 +135,11 @@ void dos_idle_until(uint32_t target_ms) {
         if (static_cast<int32_t>(target_ms - machine.clock_ms) > 0) machine.clock_ms = target_ms;
         return;
     }
+    if (front_end.sleep_until) {
+        front_end.sleep_until(target_ms);
+        dos_poll_signals();
+        return;
+    }
     uint32_t now = machine_clock();
     if (static_cast<int32_t>(target_ms - now) <= 0) return;
     uint32_t wait = target_ms - now;
@@ -146,7 +151,9 @@ void dos_idle_until(uint32_t target_ms) {
 
 uint16_t bios_wait_key() {
     dos_poll_signals();
-    uint16_t key = pc_wait_key();
+    // Everything up to the wait is in the log while the picture stands on the screen.
+    if (call_log_file) std::fflush(call_log_file);
+    uint16_t key = front_end.wait_key ? front_end.wait_key() : pc_wait_key();
     if (call_log_file) call_log("wait_for_key() = %u", key);
     return key;
 }
@@ -156,7 +163,18 @@ uint16_t bios_wait_key() {
 long dos_getline(char** line, std::size_t* capacity) {
     for (;;) {
         dos_poll_signals();
-        long n = pc_input_line(line, capacity);
+        if (front_end.poll) {
+            front_end.poll();
+            dos_poll_signals();
+        }
+        long n;
+        if (front_end.read_line) {
+            n = front_end.read_line(line, capacity);
+        } else {
+            if (front_end.waiting_for_input) front_end.waiting_for_input(true);
+            n = pc_input_line(line, capacity);
+            if (front_end.waiting_for_input) front_end.waiting_for_input(false);
+        }
         if (n != PC_INPUT_INTERRUPTED) return n;
     }
 }

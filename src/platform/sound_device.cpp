@@ -1,0 +1,97 @@
+// sound_device.cpp: a square wave at the speaker's frequency, with short ramps at its edges
+// so that starting and stopping do not click.
+#include "sound_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "zyp_limits.h"
+
+namespace {
+
+constexpr int BUFFER_SAMPLES = 256;   // about 6 ms: tones start and stop within that
+constexpr float AMPLITUDE = 6000.0f;
+constexpr float RAMP_STEP = AMPLITUDE / (AUDIO_RATE * 0.002f);   // 2 ms from silence to full
+constexpr double MAX_AUDIBLE_HZ = 20000.0;
+
+SDL_AudioDeviceID device = 0;
+std::atomic<double> frequency{0.0};
+// Owned by the audio thread.
+double phase = 0.0;
+double playing_hz = 0.0;
+float level = 0.0f;
+
+void fill(void*, Uint8* stream, int bytes) {
+    Sint16* out = reinterpret_cast<Sint16*>(stream);
+    const int n = bytes / static_cast<int>(sizeof(Sint16));
+    const double wanted = frequency.load(std::memory_order_relaxed);
+    const bool on = wanted > 0.0 && wanted <= MAX_AUDIBLE_HZ;
+    // Keep the pitch while fading out, so the tail is the tone that was playing.
+    if (on) playing_hz = wanted;
+    const double step = playing_hz / AUDIO_RATE;
+    for (int i = 0; i < n; i++) {
+        if (on && level < AMPLITUDE) level = std::min(AMPLITUDE, level + RAMP_STEP);
+        if (!on && level > 0.0f) level = std::max(0.0f, level - RAMP_STEP);
+        phase += step;
+        if (phase >= 1.0) phase -= static_cast<long>(phase);
+        out[i] = static_cast<Sint16>(phase < 0.5 ? level : -level);
+    }
+}
+
+// The audio libraries below SDL print their own complaints when there is no device; the
+// program says it once, in its own words.
+struct QuietStderr {
+    int saved = dup(2);
+    QuietStderr() {
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, 2), close(null);
+    }
+    ~QuietStderr() {
+        if (saved >= 0) dup2(saved, 2), close(saved);
+    }
+};
+
+bool open_device() {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{}, have{};
+    want.freq = AUDIO_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = BUFFER_SAMPLES;
+    want.callback = fill;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return device != 0;
+}
+
+}  // namespace
+
+bool sound_device_open() {
+    if (device) return true;
+    if (!open_device()) {
+        std::fprintf(stderr, "zyp: no sound device (%s): the speaker is silent\n", SDL_GetError());
+        return false;
+    }
+    phase = 0.0;
+    level = 0.0f;
+    frequency = 0.0;
+    SDL_PauseAudioDevice(device, 0);
+    return true;
+}
+
+void sound_device_speaker(uint32_t, double hz) { frequency.store(hz, std::memory_order_relaxed); }
+
+void sound_device_close() {
+    if (!device) return;
+    frequency = 0.0;
+    SDL_Delay(10);   // let the last ramp play out
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
