@@ -340,7 +340,29 @@ const uint8_t* font_glyph(int cell_height, uint8_t ch) {
     return state.glyph[s][ch];
 }
 
+namespace {
+
+// What each text cell shows, valid while no drawing touched its row since (the generation).
+// The status rows are repainted after every input line though they rarely change: this
+// makes a repaint of unchanged cells a compare per cell.
+struct Cell {
+    uint32_t generation;
+    uint8_t ch, color, valid;
+};
+Cell cells[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
+
+}  // namespace
+
+void font_forget_cells() { std::memset(cells, 0, sizeof cells); }
+
 void font_draw_cell(int col, int row, uint8_t ch, uint8_t color) {
+    Cell* cell = nullptr;
+    if (col <= MAX_TEXT_COLUMNS && row < MAX_TEXT_ROWS && col >= 0 && row >= 0) {
+        cell = &cells[row][col];
+        const uint32_t generation = machine.text_row_generation[row];
+        if (cell->valid && cell->ch == ch && cell->color == color && cell->generation == generation) return;
+        *cell = Cell{generation, ch, color, 1};
+    }
     const int width = machine.info.width, height = machine.info.height;
     const int cw = machine.info.cell_width, chh = machine.info.cell_height;
     const int s = height_slot(chh);

@@ -12,5 +12,9 @@ const uint8_t* font_glyph(int cell_height, uint8_t ch);
 // Draws one character into the text cell at 0-based cell column col and row row of the mode
 // in force: glyph pixels in color, the rest of the cell in index 0. Clipped to the screen only.
 void font_draw_cell(int col, int row, uint8_t ch, uint8_t color);
+// Forgets which characters the cells show (after the screen was cleared or its mode set);
+// until then a cell that already shows a character in a colour is not drawn again.
+void font_forget_cells();
+
 // The CP437 byte that stands for a Unicode code point, or -1 (for typed text).
 int font_cp437_of(uint32_t code_point);

@@ -199,6 +199,7 @@ void _clearscreen(int16_t area) {
     if (machine_in_graphics()) {
         std::memset(machine.framebuffer, 0,
                     static_cast<size_t>(machine.info.width) * machine.info.height);
+        font_forget_cells();
         machine.screen_serial++;
     }
     machine.text_row = machine.win_row1;

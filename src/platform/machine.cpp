@@ -1,9 +1,11 @@
 // machine.cpp: the emulated PC's adapters, video modes, palettes and colours.
 #include "machine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
+#include "font.h"
 #include "front_end.h"
 #include "speaker.h"
 
@@ -129,6 +131,9 @@ void machine_set_mode(int mode) {
     machine.text_row = machine.text_col = 1;
     machine.cursor_on = false;
     if (!text) machine.ever_graphics = true;
+    for (int y = 0; y < MAX_SCREEN_HEIGHT; y++)
+        machine.text_row_of_y[y] = static_cast<uint8_t>(std::min(y / m->cell_height, MAX_TEXT_ROWS));
+    font_forget_cells();
     machine.screen_serial++;
 }
 

@@ -45,6 +45,9 @@ struct Machine {
     bool cursor_on = false;
     bool ever_graphics = false;           // a graphics mode was set during the run
     uint64_t screen_serial = 0;           // bumped by every change of the picture
+    // Text rows under the pixels, so drawing can tell the text cells it covered (see font.cpp).
+    uint8_t text_row_of_y[MAX_SCREEN_HEIGHT]{};
+    uint32_t text_row_generation[MAX_TEXT_ROWS + 1]{};
 
     // Clock and ports.
     uint32_t clock_ms = 0;                // virtual clock (headless)

@@ -195,6 +195,7 @@ void raster_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
             if (bits & (0x80 >> (x & 7))) row[x] = color;
     }
     machine.screen_serial++;
+    machine.text_row_generation[machine.text_row_of_y[y]]++;
 }
 
 void raster_pixel(int x, int y, uint8_t color) { raster_span(y, x, x, color); }

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr uint32_t FRAME_MS = 16;        // the pace of presentation
+constexpr uint32_t FRAME_MS = 16;        // the pace of presentation while the program waits
+constexpr uint32_t BUSY_FRAME_MS = 40;   // and while it runs flat out, so drawing keeps the time
 constexpr uint32_t BLINK_MS = 266;       // cursor half period, as on the PC
 constexpr int CTRL_C = 3, CTRL_D = 4, CTRL_Z = 0x1A;
 
@@ -102,10 +103,10 @@ void present() {
     dirty = false;
 }
 
-void present_if_due() {
+void present_if_due(uint32_t frame_ms = FRAME_MS) {
     if (!window) return;
     const uint32_t t = now_ms();
-    if (t - last_present < FRAME_MS) return;
+    if (t - last_present < frame_ms) return;
     if (dirty || presented_serial != machine.screen_serial || cursor_visible() != last_cursor_visible) present();
 }
 
@@ -275,7 +276,7 @@ void on_poll() {
     if (t - last_pump < FRAME_MS / 2) return;
     last_pump = t;
     pump();
-    present_if_due();
+    present_if_due(BUSY_FRAME_MS);
 }
 
 void on_sleep_until(uint32_t target) {
