@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -417,7 +418,8 @@ bool window_start(const char* adapter_name, bool as_console, std::string* error)
         *error = SDL_GetError();
         return false;
     }
-    title = std::string("ZYP - ") + adapter_name;
+    title = "ZYP - ";
+    for (const char* p = adapter_name; *p; p++) title += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     console = as_console;
     front_end.mode_changed = on_mode_changed;
     front_end.poll = on_poll;
