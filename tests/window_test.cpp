@@ -213,12 +213,13 @@ TEST_F(InWindow, ScreenshotEqualsTheHeadlessPicture) {
 }
 
 TEST_F(InWindow, PictureStandsAtFourToThreeOnTheDisplay) {
-    start("--window --adapter=cga");
+    start("--window --adapter=cga --log=log.txt");
     send(".fbox 0 0 1000 640\n");
     close(feed), feed = -1;
     std::string id = find_window();
     ASSERT_FALSE(id.empty());
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
+    std::this_thread::sleep_for(300ms);   // a frame or two at the key wait
     Picture screen = x_screenshot();
     xdotool("key --window " + id + " space");
     EXPECT_EQ(wait_exit(), 0);
@@ -244,10 +245,10 @@ TEST_F(InWindow, TypedLineDrawsAndCtrlDEndsTheInput) {
     start("--window --log=log.txt", true);
     std::string id = find_window();
     ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
-    std::this_thread::sleep_for(1000ms);
+    ASSERT_TRUE(wait_for_log("_displaycursor(1)\n"));
     xdotool("type --window " + id + " --delay 20 '.fbox 0 0 1000 640'");
     xdotool("key --window " + id + " Return");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(wait_for_log("_outtext(\".fbox 0 0 1000 640\")"));
     xdotool("key --window " + id + " ctrl+d");
     ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
     xdotool("key --window " + id + " space");

@@ -169,6 +169,8 @@ long dos_getline(char** line, std::size_t* capacity) {
         }
         long n;
         if (front_end.read_line) {
+            // Someone is typing: the log shows everything up to the prompt.
+            if (call_log_file) std::fflush(call_log_file);
             n = front_end.read_line(line, capacity);
         } else {
             if (front_end.waiting_for_input) front_end.waiting_for_input(true);
