@@ -351,9 +351,63 @@ struct Cell {
 };
 Cell cells[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
 
+// Characters put but not yet drawn.
+struct Wanted {
+    uint8_t ch, color, set;
+};
+Wanted wanted[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
+
 }  // namespace
 
-void font_forget_cells() { std::memset(cells, 0, sizeof cells); }
+void font_forget_cells() {
+    std::memset(cells, 0, sizeof cells);
+    std::memset(wanted, 0, sizeof wanted);
+    std::memset(machine.text_row_pending, 0, sizeof machine.text_row_pending);
+    machine.text_pending = false;
+}
+
+void font_put_cell(int col, int row, uint8_t ch, uint8_t color) {
+    if (col < 0 || row < 0 || col > MAX_TEXT_COLUMNS || row >= MAX_TEXT_ROWS) {
+        font_draw_cell(col, row, ch, color);
+        return;
+    }
+    wanted[row][col] = Wanted{ch, color, 1};
+    machine.text_row_pending[row] = 1;
+    machine.text_pending = true;
+    machine.screen_serial++;
+}
+
+int font_put_text(int col, int row, const unsigned char* text, int n, uint8_t color) {
+    if (row < 0 || row >= MAX_TEXT_ROWS || col < 0 || col + n > MAX_TEXT_COLUMNS + 1) {
+        for (int i = 0; i < n; i++) font_put_cell(col + i, row, text[i], color);
+        return col + n;
+    }
+    Wanted* w = &wanted[row][col];
+    for (int i = 0; i < n; i++) w[i] = Wanted{text[i], color, 1};
+    if (n > 0) {
+        machine.text_row_pending[row] = 1;
+        machine.text_pending = true;
+        machine.screen_serial++;
+    }
+    return col + n;
+}
+
+void font_flush_row(int row) {
+    if (row < 0 || row >= MAX_TEXT_ROWS || !machine.text_row_pending[row]) return;
+    machine.text_row_pending[row] = 0;
+    for (int col = 0; col <= MAX_TEXT_COLUMNS; col++) {
+        Wanted& w = wanted[row][col];
+        if (!w.set) continue;
+        w.set = 0;
+        font_draw_cell(col, row, w.ch, w.color);
+    }
+}
+
+void font_flush() {
+    if (!machine.text_pending) return;
+    machine.text_pending = false;
+    for (int row = 0; row < MAX_TEXT_ROWS; row++) font_flush_row(row);
+}
 
 void font_draw_cell(int col, int row, uint8_t ch, uint8_t color) {
     Cell* cell = nullptr;

@@ -12,6 +12,16 @@ const uint8_t* font_glyph(int cell_height, uint8_t ch);
 // Draws one character into the text cell at 0-based cell column col and row row of the mode
 // in force: glyph pixels in color, the rest of the cell in index 0. Clipped to the screen only.
 void font_draw_cell(int col, int row, uint8_t ch, uint8_t color);
+// Puts a character into a cell like font_draw_cell, but draws it only when the pixels are
+// next needed: before anything else draws in its row, and by font_flush. The status rows are
+// rewritten after every input line; only what they finally show is ever drawn.
+void font_put_cell(int col, int row, uint8_t ch, uint8_t color);
+// font_put_cell for n characters from column col on; returns the column after the last.
+int font_put_text(int col, int row, const unsigned char* text, int n, uint8_t color);
+// Draws the pending characters of one text row, or of all rows.
+void font_flush_row(int row);
+void font_flush();
+
 // Forgets which characters the cells show (after the screen was cleared or its mode set);
 // until then a cell that already shows a character in a colour is not drawn again.
 void font_forget_cells();

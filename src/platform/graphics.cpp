@@ -227,6 +227,7 @@ int16_t _setpixel(int16_t x, int16_t y) {
     if (!machine_in_graphics() || x < machine.clip_x1 || x > machine.clip_x2 || y < machine.clip_y1 ||
         y > machine.clip_y2)
         return -1;
+    font_flush_row(machine.text_row_of_y[y]);
     int16_t previous = machine.framebuffer[y * machine.info.width + x];
     raster_pixel(x, y, drawing_color());
     return previous;
@@ -294,13 +295,13 @@ void _outtext(const char* text) {
         std::fputs(")\n", call_log_file);
     }
     // Characters past the window's right edge are cut; the position stops one past the edge.
-    const int last = machine.win_col2;
-    int col = machine.text_col;
-    const bool draw = machine_in_graphics();
-    const uint8_t color = static_cast<uint8_t>(machine.text_color);
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p && col <= last; p++, col++)
-        if (draw) font_draw_cell(col - 1, machine.text_row - 1, *p, color);
-    machine.text_col = static_cast<int16_t>(col);
+    const int room = machine.win_col2 - machine.text_col + 1;
+    int n = 0;
+    if (room > 0) n = static_cast<int>(strnlen(text, static_cast<size_t>(room)));
+    if (n > 0 && machine_in_graphics())
+        font_put_text(machine.text_col - 1, machine.text_row - 1, reinterpret_cast<const unsigned char*>(text), n,
+                      static_cast<uint8_t>(machine.text_color));
+    machine.text_col = static_cast<int16_t>(machine.text_col + n);
 }
 
 int16_t _displaycursor(int16_t on) {

@@ -173,6 +173,7 @@ uint32_t machine_index_rgb(uint8_t index) {
 }
 
 void machine_screen_rgb(uint8_t* rgb) {
+    font_flush();
     uint32_t lut[256];
     for (int i = 0; i < 256; i++) lut[i] = machine_index_rgb(static_cast<uint8_t>(i));
     const int n = machine.info.width * machine.info.height;

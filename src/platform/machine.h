@@ -48,6 +48,9 @@ struct Machine {
     // Text rows under the pixels, so drawing can tell the text cells it covered (see font.cpp).
     uint8_t text_row_of_y[MAX_SCREEN_HEIGHT]{};
     uint32_t text_row_generation[MAX_TEXT_ROWS + 1]{};
+    // Rows holding text not yet drawn into the framebuffer (see font_put_cell).
+    uint8_t text_row_pending[MAX_TEXT_ROWS + 1]{};
+    bool text_pending = false;
 
     // Clock and ports.
     uint32_t clock_ms = 0;                // virtual clock (headless)

@@ -1,6 +1,8 @@
 // raster.cpp: scan conversion of lines, boxes, ellipses, arcs and polygons into spans.
 #include "raster.h"
 
+#include "font.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +27,26 @@ Rect visible() {
     return {std::max<int>(machine.clip_x1, 0), std::max<int>(machine.clip_y1, 0),
             std::min<int>(machine.clip_x2, machine.info.width - 1),
             std::min<int>(machine.clip_y2, machine.info.height - 1)};
+}
+
+// Writes a span already inside the visible rectangle. Text waiting to be drawn in its row
+// is drawn first, so it stays under what is drawn after it; the row's text cells then know
+// their pixels changed.
+inline void fill_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
+    const uint8_t text_row = machine.text_row_of_y[y];
+    if (machine.text_row_pending[text_row]) font_flush_row(text_row);
+    uint8_t* row = machine.framebuffer + static_cast<std::size_t>(y) * machine.info.width;
+    if (!mask || mask[y & 7] == 0xFF) {
+        if (xa == xb)
+            row[xa] = color;
+        else
+            std::memset(row + xa, color, static_cast<std::size_t>(xb - xa + 1));
+    } else {
+        const uint8_t bits = mask[y & 7];
+        for (int x = xa; x <= xb; x++)
+            if (bits & (0x80 >> (x & 7))) row[x] = color;
+    }
+    machine.text_row_generation[text_row]++;
 }
 
 i64 floor_div(i64 n, i64 d) {
@@ -70,24 +92,51 @@ void line(int x0, int y0, int x1, int y1, uint8_t color, const uint8_t* mask) {
         ihi = std::min(ihi, ceil_div(2 * dm * (khi + 1) - dm, 2 * dn) - 1);
     }
     if (ilo > ihi) return;
+    machine.screen_serial++;
 
     const i64 den = 2 * std::max<i64>(dm, 1);
     i64 num = 2 * ilo * dn + dm;
     i64 k = num / den, rem = num % den;
-    i64 run_start = ilo;  // x-major: pixels of equal k merge into one span
-    for (i64 i = ilo; i <= ihi; i++) {
-        const int m = static_cast<int>(m0 + i), n = static_cast<int>(n0 + sn * k);
-        rem += 2 * dn;
-        const bool step = rem >= den;
-        if (step) rem -= den;
-        if (!x_major) {
-            raster_span(m, n, n, color, mask);
-        } else if (step || i == ihi) {
-            raster_span(n, static_cast<int>(m0 + run_start), m, color, mask);
-            run_start = i + 1;
+    if (mask && mask[0] & mask[1] & mask[2] & mask[3] & mask[4] & mask[5] & mask[6] & mask[7]) mask = nullptr;
+    if (mask) {
+        i64 run_start = ilo;  // x-major: pixels of equal k merge into one span
+        for (i64 i = ilo; i <= ihi; i++) {
+            const int m = static_cast<int>(m0 + i), n = static_cast<int>(n0 + sn * k);
+            rem += 2 * dn;
+            const bool step = rem >= den;
+            if (step) rem -= den;
+            if (!x_major) {
+                fill_span(m, n, n, color, mask);
+            } else if (step || i == ihi) {
+                fill_span(n, static_cast<int>(m0 + run_start), m, color, mask);
+                run_start = i + 1;
+            }
+            if (step) k++;
         }
-        if (step) k++;
+        return;
     }
+    // Solid: every step from ilo to ihi lies inside the visible rectangle, so the pixels are
+    // written directly, with the text rows of the rows crossed dealt with once around the loop.
+    const int ya = x_major ? static_cast<int>(n0 + sn * k) : static_cast<int>(m0 + ilo);
+    const i64 k_end = (2 * ihi * dn + dm) / den;
+    const int yb = x_major ? static_cast<int>(n0 + sn * k_end) : static_cast<int>(m0 + ihi);
+    const int row_lo = machine.text_row_of_y[std::min(ya, yb)], row_hi = machine.text_row_of_y[std::max(ya, yb)];
+    for (int t = row_lo; t <= row_hi; t++)
+        if (machine.text_row_pending[t]) font_flush_row(t);
+    const i64 width = machine.info.width;
+    uint8_t* fb = machine.framebuffer;
+    const i64 step_m = x_major ? 1 : width, step_n = x_major ? sn * width : sn;
+    uint8_t* p = fb + (x_major ? (n0 + sn * k) * width + m0 + ilo : (m0 + ilo) * width + n0 + sn * k);
+    for (i64 i = ilo; i <= ihi; i++) {
+        *p = color;
+        p += step_m;
+        rem += 2 * dn;
+        if (rem >= den) {
+            rem -= den;
+            p += step_n;
+        }
+    }
+    for (int t = row_lo; t <= row_hi; t++) machine.text_row_generation[t]++;
 }
 
 // The ellipse of a box. An axis of odd pixel count has an integer centre and integer half-size h;
@@ -186,16 +235,8 @@ void raster_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
     xa = std::max(xa, r.x1);
     xb = std::min(xb, r.x2);
     if (xa > xb) return;
-    uint8_t* row = machine.framebuffer + static_cast<std::size_t>(y) * machine.info.width;
-    if (!mask) {
-        std::memset(row + xa, color, static_cast<std::size_t>(xb - xa + 1));
-    } else {
-        uint8_t bits = mask[y & 7];
-        for (int x = xa; x <= xb; x++)
-            if (bits & (0x80 >> (x & 7))) row[x] = color;
-    }
+    fill_span(y, xa, xb, color, mask);
     machine.screen_serial++;
-    machine.text_row_generation[machine.text_row_of_y[y]]++;
 }
 
 void raster_pixel(int x, int y, uint8_t color) { raster_span(y, x, x, color); }

@@ -79,6 +79,7 @@ void present() {
         texture_w = w;
         texture_h = h;
     }
+    font_flush();
     uint32_t lut[256];
     for (int i = 0; i < 256; i++) lut[i] = 0xFF000000u | machine_index_rgb(static_cast<uint8_t>(i));
     for (int i = 0; i < w * h; i++) pixels[i] = lut[machine.framebuffer[i]];

@@ -28,15 +28,16 @@ void cmd_star(int16_t fill_control) {
     }
     const int16_t cx = params[0], cy = params[1], n = params[4];
     const float outer = params[2], inner = params[3];
+    // The vertex count wraps in 16 bits, so below -16384 points it turns positive again.
+    const int16_t count = static_cast<int16_t>(2 * n);
     // More points than the store holds: refused like any command that cannot be carried out.
-    if (n > MAX_STAR_POINTS) {
+    if (n > MAX_STAR_POINTS || count > MAX_POINTS) {
         error_signal();
         return;
     }
     const float step = to_single(real_divide(STAR_PI, n));
     if (fp_error_taken()) return;
     float angle = static_cast<float>(STAR_START_ANGLE);
-    const int16_t count = static_cast<int16_t>(2 * n);
     for (int16_t v = 0; v < count; v += 2) {
         point_x[v] = static_cast<int16_t>(cx + vertex_offset(inner, std::cos(static_cast<double>(angle))));
         point_y[v] = static_cast<int16_t>(cy + vertex_offset(inner, std::sin(static_cast<double>(angle))));
