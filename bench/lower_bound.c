@@ -76,29 +76,43 @@ static void ellipse(int cx, int cy, int rx, int ry, int fill) {
 #undef PLOT
 }
 
-/* Even-odd scanline fill through pixel centres, then the outline. */
+/* Even-odd scanline fill through pixel centres, then the outline. An active edge list kept in
+   x order from row to row: nearly sorted already, so the insertion sort costs little. */
 static void polygon(const int* pts, int n) {
     if (n < 3) return;
-    int ymin = pts[1], ymax = pts[1];
-    for (int i = 1; i < n; i++) {
-        if (pts[2 * i + 1] < ymin) ymin = pts[2 * i + 1];
-        if (pts[2 * i + 1] > ymax) ymax = pts[2 * i + 1];
+    int top[MAX_POINTS], bot[MAX_POINTS], order[MAX_POINTS], ne = 0;
+    float x_top[MAX_POINTS], slope[MAX_POINTS];
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        int xa = pts[2 * j], ya = pts[2 * j + 1], xb = pts[2 * i], yb = pts[2 * i + 1];
+        if (ya == yb) continue;
+        if (ya > yb) { int t = xa; xa = xb; xb = t; t = ya; ya = yb; yb = t; }
+        top[ne] = ya; bot[ne] = yb; x_top[ne] = (float)xa; slope[ne] = (float)(xb - xa) / (float)(yb - ya);
+        order[ne] = ne;
+        ne++;
     }
-    if (ymin < 0) ymin = 0;
-    if (ymax > CLIP_Y2) ymax = CLIP_Y2;
-    int xs[MAX_POINTS];
-    for (int y = ymin; y <= ymax; y++) {
+    /* Edges by top row. */
+    for (int a = 1; a < ne; a++)
+        for (int b = a; b > 0 && top[order[b - 1]] > top[order[b]]; b--) { int t = order[b]; order[b] = order[b - 1]; order[b - 1] = t; }
+    int active[MAX_POINTS], na = 0, next = 0;
+    float xs[MAX_POINTS];
+    int y = ne ? top[order[0]] : 0;
+    while (next < ne || na > 0) {
+        while (next < ne && top[order[next]] <= y) active[na++] = order[next++];
         int k = 0;
-        for (int i = 0, j = n - 1; i < n; j = i++) {
-            int yi = pts[2 * i + 1], yj = pts[2 * j + 1];
-            if ((yi <= y) != (yj <= y)) {
-                int xi = pts[2 * i], xj = pts[2 * j];
-                xs[k++] = xi + (int)((long)(y - yi) * (xj - xi) / (yj - yi));
+        for (int a = 0; a < na; a++)
+            if (bot[active[a]] > y) active[k++] = active[a];
+        na = k;
+        if (na == 0 && next < ne) { y = top[order[next]]; continue; }
+        for (int a = 0; a < na; a++) xs[a] = x_top[active[a]] + (float)(y - top[active[a]]) * slope[active[a]];
+        for (int a = 1; a < na; a++)
+            for (int b = a; b > 0 && xs[b - 1] > xs[b]; b--) {
+                float t = xs[b]; xs[b] = xs[b - 1]; xs[b - 1] = t;
+                int u = active[b]; active[b] = active[b - 1]; active[b - 1] = u;
             }
-        }
-        for (int a = 1; a < k; a++) /* insertion sort: few crossings a row */
-            for (int b = a; b > 0 && xs[b - 1] > xs[b]; b--) { int t = xs[b]; xs[b] = xs[b - 1]; xs[b - 1] = t; }
-        for (int a = 0; a + 1 < k; a += 2) span(y, xs[a], xs[a + 1]);
+        if (y > CLIP_Y2) break;
+        if (y >= 0)
+            for (int a = 0; a + 1 < na; a += 2) span(y, (int)xs[a], (int)xs[a + 1]);
+        y++;
     }
     for (int i = 0, j = n - 1; i < n; j = i++) line(pts[2 * j], pts[2 * j + 1], pts[2 * i], pts[2 * i + 1]);
 }

@@ -351,17 +351,16 @@ struct Cell {
 };
 Cell cells[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
 
-// Characters put but not yet drawn.
-struct Wanted {
-    uint8_t ch, color, set;
-};
-Wanted wanted[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
+// Characters put but not yet drawn, kept as three planes so a run of text is three copies.
+uint8_t wanted_ch[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
+uint8_t wanted_color[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
+uint8_t wanted_set[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
 
 }  // namespace
 
 void font_forget_cells() {
     std::memset(cells, 0, sizeof cells);
-    std::memset(wanted, 0, sizeof wanted);
+    std::memset(wanted_set, 0, sizeof wanted_set);
     std::memset(machine.text_row_pending, 0, sizeof machine.text_row_pending);
     machine.text_pending = false;
 }
@@ -371,7 +370,9 @@ void font_put_cell(int col, int row, uint8_t ch, uint8_t color) {
         font_draw_cell(col, row, ch, color);
         return;
     }
-    wanted[row][col] = Wanted{ch, color, 1};
+    wanted_ch[row][col] = ch;
+    wanted_color[row][col] = color;
+    wanted_set[row][col] = 1;
     machine.text_row_pending[row] = 1;
     machine.text_pending = true;
     machine.screen_serial++;
@@ -382,9 +383,10 @@ int font_put_text(int col, int row, const unsigned char* text, int n, uint8_t co
         for (int i = 0; i < n; i++) font_put_cell(col + i, row, text[i], color);
         return col + n;
     }
-    Wanted* w = &wanted[row][col];
-    for (int i = 0; i < n; i++) w[i] = Wanted{text[i], color, 1};
     if (n > 0) {
+        std::memcpy(&wanted_ch[row][col], text, static_cast<size_t>(n));
+        std::memset(&wanted_color[row][col], color, static_cast<size_t>(n));
+        std::memset(&wanted_set[row][col], 1, static_cast<size_t>(n));
         machine.text_row_pending[row] = 1;
         machine.text_pending = true;
         machine.screen_serial++;
@@ -396,10 +398,9 @@ void font_flush_row(int row) {
     if (row < 0 || row >= MAX_TEXT_ROWS || !machine.text_row_pending[row]) return;
     machine.text_row_pending[row] = 0;
     for (int col = 0; col <= MAX_TEXT_COLUMNS; col++) {
-        Wanted& w = wanted[row][col];
-        if (!w.set) continue;
-        w.set = 0;
-        font_draw_cell(col, row, w.ch, w.color);
+        if (!wanted_set[row][col]) continue;
+        wanted_set[row][col] = 0;
+        font_draw_cell(col, row, wanted_ch[row][col], wanted_color[row][col]);
     }
 }
 

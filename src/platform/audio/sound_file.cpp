@@ -1,7 +1,10 @@
-// sound_file.cpp: renders the PC speaker's square wave into a sound file through libsndfile.
-#include "sound_file.h"
+// sound_file.cpp (audio module): renders the PC speaker's square wave into a sound file through
+// libsndfile, loaded only when a run writes sound.
 
 #include <sndfile.h>
+
+#include <cstdint>
+#include <string>
 
 #include <algorithm>
 #include <cctype>
@@ -111,13 +114,13 @@ void clear_state() {
 
 }  // namespace
 
-void sound_file_reset() {
+extern "C" void zyp_module_sound_file_reset() {
     if (sound) sf_close(sound);
     clear_state();
 }
 
-bool sound_file_open(const char* path, std::string* error) {
-    sound_file_reset();
+extern "C" bool zyp_module_sound_file_open(const char* path, std::string* error) {
+    zyp_module_sound_file_reset();
     Choice choice = format_for(path);
     SF_INFO info{};
     info.samplerate = kRate;
@@ -137,9 +140,9 @@ bool sound_file_open(const char* path, std::string* error) {
     return true;
 }
 
-bool sound_file_is_open() { return sound != nullptr; }
+extern "C" bool zyp_module_sound_file_is_open() { return sound != nullptr; }
 
-void sound_file_speaker(uint32_t ms, double frequency_hz) {
+extern "C" void zyp_module_sound_file_speaker(uint32_t ms, double frequency_hz) {
     if (!sound) return;
     generate_to(frame_at(ms));
     bool audible = frequency_hz > 0 && frequency_hz <= kHighestTone;  // NaN fails both
@@ -150,7 +153,7 @@ void sound_file_speaker(uint32_t ms, double frequency_hz) {
     tone_step = step;
 }
 
-bool sound_file_close(uint32_t end_ms, std::string* error) {
+extern "C" bool zyp_module_sound_file_close(uint32_t end_ms, std::string* error) {
     if (!sound) {
         if (error) *error = "no sound file open";
         return false;

@@ -1,6 +1,5 @@
-// sound_device.cpp: a square wave at the speaker's frequency, with short ramps at its edges
+// sound_device.cpp (window module): a square wave at the speaker's frequency, with short ramps at its edges
 // so that starting and stopping do not click.
-#include "sound_device.h"
 
 #include <SDL.h>
 
@@ -72,7 +71,7 @@ bool open_device() {
 
 }  // namespace
 
-bool sound_device_open() {
+extern "C" bool zyp_module_sound_open() {
     if (device) return true;
     if (!open_device()) {
         std::fprintf(stderr, "zyp: no sound device (%s): the speaker is silent\n", SDL_GetError());
@@ -85,9 +84,9 @@ bool sound_device_open() {
     return true;
 }
 
-void sound_device_speaker(uint32_t, double hz) { frequency.store(hz, std::memory_order_relaxed); }
+extern "C" void zyp_module_sound_speaker(uint32_t, double hz) { frequency.store(hz, std::memory_order_relaxed); }
 
-void sound_device_close() {
+extern "C" void zyp_module_sound_close() {
     if (!device) return;
     frequency = 0.0;
     SDL_Delay(10);   // let the last ramp play out

@@ -1,6 +1,5 @@
-// window.cpp: the screen presented in an SDL window at 4:3, with the keyboard as the PC's.
-#include "window.h"
-
+// window.cpp: the screen presented in an SDL window at 4:3, with the keyboard as the PC's
+// (part of the window module, loaded only when a window is shown).
 #include <SDL.h>
 
 #include <cctype>
@@ -412,7 +411,7 @@ void on_waiting(bool waiting) {
 
 }  // namespace
 
-bool window_start(const char* adapter_name, bool as_console, std::string* error) {
+extern "C" bool zyp_module_window_start(const char* adapter_name, bool as_console, std::string* error) {
     // The program's own signal handling stays in charge of Ctrl-C in the terminal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -433,7 +432,7 @@ bool window_start(const char* adapter_name, bool as_console, std::string* error)
     return true;
 }
 
-void window_stop() {
+extern "C" void zyp_module_window_stop() {
     close_window();
     front_end = FrontEnd{};
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -1,0 +1,35 @@
+// module.cpp: finding and loading the optional modules.
+#include "module.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+
+namespace {
+
+std::string executable_dir() {
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return ".";
+    exe[n] = '\0';
+    std::string dir = exe;
+    auto slash = dir.rfind('/');
+    return slash == std::string::npos ? "." : dir.substr(0, slash);
+}
+
+}  // namespace
+
+void* module_load(const char* name, std::string* error) {
+    const std::string dir = executable_dir();
+    const std::string file = std::string("lib") + name + ".so";
+    std::string first_error;
+    for (const std::string& path : {dir + "/" + file, dir + "/../" + file}) {
+        if (void* m = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return m;
+        if (first_error.empty()) first_error = dlerror();
+    }
+    *error = first_error;
+    return nullptr;
+}
+
+void* module_symbol(void* module, const char* symbol) { return module ? dlsym(module, symbol) : nullptr; }

@@ -1,0 +1,52 @@
+// window_loader.cpp: loads the window module (SDL and the libraries under it) only when a
+// window is shown, so a headless run starts without them.
+#include <string>
+
+#include "module.h"
+
+#include "sound_device.h"
+#include "window.h"
+
+namespace {
+
+void* module = nullptr;
+bool (*start)(const char*, bool, std::string*) = nullptr;
+void (*stop)() = nullptr;
+bool (*sound_open)() = nullptr;
+void (*sound_speaker)(uint32_t, double) = nullptr;
+void (*sound_close)() = nullptr;
+
+bool load(std::string* error) {
+    if (module) return true;
+    module = module_load("zyp_window", error);
+    if (!module) return false;
+    start = reinterpret_cast<decltype(start)>(module_symbol(module, "zyp_module_window_start"));
+    stop = reinterpret_cast<decltype(stop)>(module_symbol(module, "zyp_module_window_stop"));
+    sound_open = reinterpret_cast<decltype(sound_open)>(module_symbol(module, "zyp_module_sound_open"));
+    sound_speaker = reinterpret_cast<decltype(sound_speaker)>(module_symbol(module, "zyp_module_sound_speaker"));
+    sound_close = reinterpret_cast<decltype(sound_close)>(module_symbol(module, "zyp_module_sound_close"));
+    if (!start || !stop || !sound_open || !sound_speaker || !sound_close) {
+        *error = "the window module lacks its entry points";
+        module = nullptr;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool window_start(const char* adapter_name, bool console, std::string* error) {
+    return load(error) && start(adapter_name, console, error);
+}
+
+void window_stop() {
+    if (module) stop();
+}
+
+bool sound_device_open() { return module && sound_open(); }
+void sound_device_speaker(uint32_t ms, double hz) {
+    if (module) sound_speaker(ms, hz);
+}
+void sound_device_close() {
+    if (module) sound_close();
+}
