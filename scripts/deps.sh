@@ -2,7 +2,7 @@
 # deps.sh: installs the Debian packages the build and the tests need, where they are missing,
 # and any packages named as arguments (scripts/fuzz.sh adds clang).
 set -e
-PACKAGES="cmake g++ make pkg-config zlib1g-dev libpng-dev libsdl2-dev libsndfile1-dev
+PACKAGES="cmake g++ make pkg-config zlib1g-dev libpng-dev libdeflate-dev libsdl2-dev libsndfile1-dev
   libgtest-dev libbenchmark-dev libx11-dev console-setup-linux unifont xvfb xdotool"
 missing=""
 for p in $PACKAGES; do
