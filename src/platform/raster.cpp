@@ -175,11 +175,32 @@ struct Ellipse {
         if (off > b) return -1;
         i128 rhs = i128{A} * A * (i128{B} * B - 4 * i128{off} * off);
         auto fits = [&](i64 x) { return 4 * i128{x} * x * B * B <= rhs; };
-        i64 x = static_cast<i64>(std::sqrt(static_cast<long double>(rhs)) / (2 * B));
+        // A double estimate, then the exact test settles the last step either way.
+        const double t = 2.0 * static_cast<double>(off) / static_cast<double>(B);
+        i64 x = static_cast<i64>(0.5 * static_cast<double>(A) * std::sqrt(std::max(0.0, 1.0 - t * t)));
         x = std::clamp<i64>(x, 0, a);
         while (x > 0 && !fits(x)) x--;
         while (x < a && fits(x + 1)) x++;
         return static_cast<int>(x);
+    }
+
+    // Extents of offsets 0..b+1 at once, walking x down as the offset grows: the same values
+    // as extent(), for ellipses small enough that the walk beats a root per row.
+    static constexpr int TABLE_LIMIT = 4096;
+    bool fill_table(std::vector<int>& table) const {
+        if (b > TABLE_LIMIT) return false;
+        table.resize(static_cast<size_t>(b) + 2);
+        // A and B are below 2^16, so both sides stay below A^2 B^2 < 2^64.
+        using u64 = uint64_t;
+        const u64 BB = u64(B) * u64(B), AA = u64(A) * u64(A);
+        u64 x = static_cast<u64>(a);
+        for (u64 off = 0; off <= static_cast<u64>(b); off++) {
+            const u64 rhs = AA * (BB - 4 * off * off);
+            while (x > 0 && 4 * x * x * BB > rhs) x--;
+            table[off] = static_cast<int>(x);
+        }
+        table[static_cast<size_t>(b) + 1] = -1;
+        return true;
     }
 
     // Calls visit(y, xa, xb) with the shape's span (fill) or outline spans of each visible row.
@@ -187,15 +208,21 @@ struct Ellipse {
     void rows(bool fill, Visit visit) const {
         Rect r = visible();
         if (r.empty()) return;
+        static std::vector<int> table;
+        const bool tabled = fill_table(table);
+        auto ext = [&](int off) {
+            off = off < 0 ? -off : off;
+            return tabled ? (off > b ? -1 : table[static_cast<size_t>(off)]) : extent(off);
+        };
         for (int y = std::max(y1, r.y1); y <= std::min(y2, r.y2); y++) {
             int off = row_offset(y);
-            int e = extent(off);
+            int e = ext(off);
             int left = cx - e, right = cx + ex + e;
             if (fill) {
                 visit(y, left, right);
                 continue;
             }
-            int inner = std::min(extent(std::abs(off) + 1) + 1, e);
+            int inner = std::min(ext(std::abs(off) + 1) + 1, e);
             int inner_left = cx - inner, inner_right = cx + ex + inner;
             if (inner_left + 1 >= inner_right) {
                 visit(y, left, right);
@@ -260,7 +287,16 @@ void raster_rectangle(bool fill, int x1, int y1, int x2, int y2, uint8_t color, 
 
 void raster_ellipse(bool fill, int x1, int y1, int x2, int y2, uint8_t color, const uint8_t* mask) {
     const uint8_t* m = fill ? mask : nullptr;
-    Ellipse(x1, y1, x2, y2).rows(fill, [&](int y, int xa, int xb) { raster_span(y, xa, xb, color, m); });
+    const Rect r = visible();
+    if (r.empty()) return;
+    // Rows come inside the visible rows; only the columns need clipping.
+    Ellipse(x1, y1, x2, y2).rows(fill, [&](int y, int xa, int xb) {
+        if (xa > xb) std::swap(xa, xb);
+        xa = std::max(xa, r.x1);
+        xb = std::min(xb, r.x2);
+        if (xa <= xb) fill_span(y, xa, xb, color, m);
+    });
+    machine.screen_serial++;
 }
 
 void raster_arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, uint8_t color) {
