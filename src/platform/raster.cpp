@@ -332,49 +332,75 @@ void raster_polygon(bool fill, const xycoord* points, int count, uint8_t color, 
     const uint8_t* m = fill ? mask : nullptr;
     if (fill) {
         // Edge table by top row; an edge covers rows top <= y < bottom so shared vertices count once.
+        // Its crossing with row y is x_top + (y - top) dx / h, kept exactly as a whole part q and
+        // a remainder r (0 <= r < h) stepped from row to row, so no row divides.
         struct Edge {
-            i64 top, bottom, x_top, dx;  // dx over the edge's height
+            i64 top, bottom, x_top, dx, h;
+            i64 q, r, dq, dr;
+            void start(i64 y) {
+                const i64 num = x_top * h + (y - top) * dx;
+                q = floor_div(num, h);
+                r = num - q * h;
+            }
+            void step() {
+                q += dq;
+                r += dr;
+                if (r >= h) r -= h, q++;
+            }
+            bool before(const Edge& o) const { return q < o.q || (q == o.q && r * o.h < o.r * h); }
         };
-        std::vector<Edge> edges;
-        edges.reserve(static_cast<std::size_t>(count));
+        // Kept from shape to shape: a polygon allocates nothing once they have grown.
+        static std::vector<Edge> edges;
+        static std::vector<Edge*> active;
+        edges.clear();
+        active.clear();
         for (int i = 0; i < count; i++) {
             const xycoord& p = points[i];
             const xycoord& q = points[(i + 1) % count];
             if (p.ycoord == q.ycoord) continue;
             const xycoord& t = p.ycoord < q.ycoord ? p : q;
             const xycoord& u = p.ycoord < q.ycoord ? q : p;
-            edges.push_back({t.ycoord, u.ycoord, t.xcoord, i64{u.xcoord} - t.xcoord});
+            Edge e{};
+            e.top = t.ycoord, e.bottom = u.ycoord, e.x_top = t.xcoord, e.dx = i64{u.xcoord} - t.xcoord;
+            e.h = e.bottom - e.top;
+            e.dq = floor_div(e.dx, e.h);
+            e.dr = e.dx - e.dq * e.h;
+            edges.push_back(e);
         }
         std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.top < q.top; });
-        struct Crossing {
-            i64 num, den;  // x = num / den, den > 0
-        };
-        std::vector<const Edge*> active;
-        std::vector<Crossing> xs;
         const Rect r = visible();
         std::size_t next = 0;
         if (!r.empty() && !edges.empty()) {
-            while (next < edges.size() && edges[next].top < r.y1) active.push_back(&edges[next++]);
-            for (int y = r.y1; y <= r.y2; y++) {
-                while (next < edges.size() && edges[next].top <= y) active.push_back(&edges[next++]);
+            const int first = static_cast<int>(std::max<i64>(r.y1, edges.front().top));
+            for (int y = first; y <= r.y2; y++) {
                 std::erase_if(active, [&](const Edge* e) { return e->bottom <= y; });
-                if (active.empty() && next == edges.size()) break;
-                xs.clear();
-                for (const Edge* e : active) {
-                    i64 h = e->bottom - e->top;
-                    xs.push_back({e->x_top * h + (y - e->top) * e->dx, h});
+                for (Edge* e : active) e->step();
+                while (next < edges.size() && edges[next].top <= y) {
+                    Edge* e = &edges[next++];
+                    if (e->bottom <= y) continue;
+                    e->start(y);
+                    active.push_back(e);
                 }
-                std::sort(xs.begin(), xs.end(),
-                          [](const Crossing& p, const Crossing& q) { return p.num * q.den < q.num * p.den; });
+                if (active.empty() && next == edges.size()) break;
+                // The order changes little from row to row: insertion sort is nearly linear.
+                for (std::size_t i = 1; i < active.size(); i++) {
+                    Edge* e = active[i];
+                    std::size_t j = i;
+                    while (j > 0 && e->before(*active[j - 1])) {
+                        active[j] = active[j - 1];
+                        j--;
+                    }
+                    active[j] = e;
+                }
                 // Pixels whose centres lie on or between a pair of crossings.
-                for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-                    i64 xa = ceil_div(xs[i].num, xs[i].den), xb = floor_div(xs[i + 1].num, xs[i + 1].den);
-                    if (xa > xb) continue;
-                    xa = std::max<i64>(xa, r.x1 - 1);
-                    xb = std::min<i64>(xb, r.x2 + 1);
-                    raster_span(y, static_cast<int>(xa), static_cast<int>(xb), color, m);
+                for (std::size_t i = 0; i + 1 < active.size(); i += 2) {
+                    i64 xa = active[i]->q + (active[i]->r != 0), xb = active[i + 1]->q;
+                    xa = std::max<i64>(xa, r.x1);
+                    xb = std::min<i64>(xb, r.x2);
+                    if (xa <= xb) fill_span(y, static_cast<int>(xa), static_cast<int>(xb), color, m);
                 }
             }
+            machine.screen_serial++;
         }
     }
     for (int i = 0; i < count; i++) {
