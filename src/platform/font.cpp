@@ -351,16 +351,17 @@ struct Cell {
 };
 Cell cells[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
 
-// Characters put but not yet drawn, kept as three planes so a run of text is three copies.
+// Characters put but not yet drawn, kept as two planes so a run of text is two copies;
+// NO_CHARACTER in the colour plane marks a cell with nothing waiting.
+constexpr uint8_t NO_CHARACTER = 0xFF;
 uint8_t wanted_ch[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
 uint8_t wanted_color[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
-uint8_t wanted_set[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
 
 }  // namespace
 
 void font_forget_cells() {
     std::memset(cells, 0, sizeof cells);
-    std::memset(wanted_set, 0, sizeof wanted_set);
+    std::memset(wanted_color, NO_CHARACTER, sizeof wanted_color);
     std::memset(machine.text_row_pending, 0, sizeof machine.text_row_pending);
     machine.text_pending = false;
 }
@@ -372,7 +373,6 @@ void font_put_cell(int col, int row, uint8_t ch, uint8_t color) {
     }
     wanted_ch[row][col] = ch;
     wanted_color[row][col] = color;
-    wanted_set[row][col] = 1;
     machine.text_row_pending[row] = 1;
     machine.text_pending = true;
     machine.screen_serial++;
@@ -386,7 +386,6 @@ int font_put_text(int col, int row, const unsigned char* text, int n, uint8_t co
     if (n > 0) {
         std::memcpy(&wanted_ch[row][col], text, static_cast<size_t>(n));
         std::memset(&wanted_color[row][col], color, static_cast<size_t>(n));
-        std::memset(&wanted_set[row][col], 1, static_cast<size_t>(n));
         machine.text_row_pending[row] = 1;
         machine.text_pending = true;
         machine.screen_serial++;
@@ -398,9 +397,10 @@ void font_flush_row(int row) {
     if (row < 0 || row >= MAX_TEXT_ROWS || !machine.text_row_pending[row]) return;
     machine.text_row_pending[row] = 0;
     for (int col = 0; col <= MAX_TEXT_COLUMNS; col++) {
-        if (!wanted_set[row][col]) continue;
-        wanted_set[row][col] = 0;
-        font_draw_cell(col, row, wanted_ch[row][col], wanted_color[row][col]);
+        const uint8_t color = wanted_color[row][col];
+        if (color == NO_CHARACTER) continue;
+        wanted_color[row][col] = NO_CHARACTER;
+        font_draw_cell(col, row, wanted_ch[row][col], color);
     }
 }
 
