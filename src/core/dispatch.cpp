@@ -72,21 +72,30 @@ const Command COMMANDS[] = {
 }  // namespace
 
 char* next_token(char* text, const char* delimiters) {
-    char* p = text ? text : token_position;
+    // The delimiter set as a table, rebuilt only when another set is asked for.
+    static const char* table_for = nullptr;
+    static bool is_delimiter[256];
+    if (delimiters != table_for) {
+        std::memset(is_delimiter, 0, sizeof is_delimiter);
+        for (const unsigned char* d = reinterpret_cast<const unsigned char*>(delimiters); *d; d++) is_delimiter[*d] = true;
+        table_for = delimiters;
+    }
+    unsigned char* p = reinterpret_cast<unsigned char*>(text ? text : token_position);
     if (!p) return nullptr;
-    p += std::strspn(p, delimiters);
+    while (*p && is_delimiter[*p]) p++;
     if (!*p) {
         token_position = nullptr;
         return nullptr;
     }
-    char* end = p + std::strcspn(p, delimiters);
+    unsigned char* end = p;
+    while (*end && !is_delimiter[*end]) end++;
     if (*end) {
         *end = '\0';
-        token_position = end + 1;
+        token_position = reinterpret_cast<char*>(end + 1);
     } else {
         token_position = nullptr;
     }
-    return p;
+    return reinterpret_cast<char*>(p);
 }
 
 const char* param_text(const char* token, char* buffer, const char* default_text) {
