@@ -246,13 +246,27 @@ bool load_unifont(const std::vector<uint32_t>& wanted, std::map<uint32_t, std::v
     return true;
 }
 
+// The drawing masks of every glyph.
+void make_masks() {
+    for (int s = 0; s < 3; s++)
+        for (int ch = 0; ch < 256; ch++)
+            for (int r = 0; r < HEIGHTS[s]; r++) {
+                const uint8_t bits = state.glyph[s][ch][r];
+                uint8_t bytes[8];
+                for (int b = 0; b < 8; b++) bytes[b] = bits & (0x80 >> b) ? 0xFF : 0;
+                std::memcpy(&state.mask[s][ch][r], bytes, 8);
+                // Line-drawing characters continue into the 9th column, as on the MDA and VGA.
+                state.ninth[s][ch][r] = ch >= 0xC0 && ch <= 0xDF && (bits & 1) ? 0xFF : 0;
+            }
+}
+
 // Glyph search for each byte and height, first hit wins:
 //  1. Uni2-VGA, then FullGreek-VGA (same typeface, has the double box lines Uni2 lacks) of that
 //     height: the code point, then its equivalents (EQUIVALENTS), never a shared stand-in;
 //  2. the same fonts of the other heights, nearest first, rescaled (see rescale);
 //  3. GNU Unifont (read only if something is still missing), rescaled the same way.
 // Bytes 0x00, 0x20 and 0xFF are blank by definition.
-bool build(std::string& error) {
+[[maybe_unused]] bool build(std::string& error) {
     static constexpr const char* FAMILIES[2] = {"Uni2-VGA", "FullGreek-VGA"};
     Psf fonts[3][2];
     for (int s = 0; s < 3; s++)
@@ -304,23 +318,30 @@ bool build(std::string& error) {
                 }
             }
     }
-    for (int s = 0; s < 3; s++)
-        for (int ch = 0; ch < 256; ch++)
-            for (int r = 0; r < HEIGHTS[s]; r++) {
-                const uint8_t bits = state.glyph[s][ch][r];
-                uint8_t bytes[8];
-                for (int b = 0; b < 8; b++) bytes[b] = bits & (0x80 >> b) ? 0xFF : 0;
-                std::memcpy(&state.mask[s][ch][r], bytes, 8);
-                // Line-drawing characters continue into the 9th column, as on the MDA and VGA.
-                state.ninth[s][ch][r] = ch >= 0xC0 && ch <= 0xDF && (bits & 1) ? 0xFF : 0;
-            }
+    make_masks();
     return true;
 }
+
+#ifdef ZYP_EMBEDDED_FONTS
+// The glyphs as the build found them in the console fonts (font_table.cpp, made by font_gen
+// with the loader above), so a run reads and searches no font files.
+extern "C" const uint8_t font_table[3][256][MAX_CELL_HEIGHT];
+
+bool build_from_table(std::string&) {
+    std::memcpy(state.glyph, font_table, sizeof state.glyph);
+    make_masks();
+    return true;
+}
+#endif
 
 bool ensure_loaded() {
     if (!state.tried) {
         state.tried = true;
+#ifdef ZYP_EMBEDDED_FONTS
+        state.ok = build_from_table(state.error);
+#else
         state.ok = build(state.error);
+#endif
     }
     return state.ok;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <new>
 
 #include "font.h"
 #include "front_end.h"
@@ -112,7 +113,7 @@ void machine_set_mode(int mode) {
         machine.info.colors = 4;
         machine.info.bits_per_pixel = 2;
     }
-    std::memset(machine.framebuffer, 0, sizeof machine.framebuffer);
+    std::memset(machine.framebuffer, 0, static_cast<size_t>(m->width) * m->height);
     std::memcpy(machine.palette, STANDARD_COLORS, sizeof machine.palette);
     machine.background = 0;
     bool text = m->width == 0;
@@ -140,7 +141,9 @@ void machine_set_mode(int mode) {
 bool machine_in_graphics() { return machine.info.width > 0; }
 
 void machine_reset(int16_t adapter, int16_t monitor, int16_t memory_kb, bool headless) {
-    machine = Machine{};
+    // Rebuilt in place: a temporary would put the whole framebuffer on the stack and copy it.
+    machine.~Machine();
+    new (&machine) Machine;
     machine.adapter = adapter;
     machine.monitor = monitor;
     machine.memory_kb = memory_kb;
@@ -195,8 +198,11 @@ uint32_t machine_clock() {
 
 void machine_take_snapshot() {
     if (!machine_in_graphics()) return;
+    font_flush();
     screen_snapshot.width = machine.info.width;
     screen_snapshot.height = machine.info.height;
-    machine_screen_rgb(screen_snapshot.rgb);
+    for (int i = 0; i < 256; i++) screen_snapshot.rgb_of[i] = machine_index_rgb(static_cast<uint8_t>(i));
+    std::memcpy(screen_snapshot.pixels, machine.framebuffer,
+                static_cast<size_t>(screen_snapshot.width) * screen_snapshot.height);
     screen_snapshot.taken = true;
 }

@@ -78,12 +78,14 @@ uint32_t machine_index_rgb(uint8_t index);   // 0x00RRGGBB
 // The whole screen as 8-bit RGB triples, width * height * 3 bytes.
 void machine_screen_rgb(uint8_t* rgb);
 
-// The screen as it last stood in a graphics mode, as RGB: taken whenever a graphics mode is
-// left and at the end of the run, so the picture file shows the screen just before restore.
+// The screen as it last stood in a graphics mode: its indexes and the colour each showed,
+// taken whenever a graphics mode is left and at the end of the run, so the picture file shows
+// the screen just before restore.
 struct Snapshot {
     bool taken = false;
     int width = 0, height = 0;
-    uint8_t rgb[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT * 3];
+    uint32_t rgb_of[256];   // 0x00RRGGBB of each index
+    uint8_t pixels[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT];
 };
 extern Snapshot screen_snapshot;
 // Copies the screen into screen_snapshot when a graphics mode is in force.

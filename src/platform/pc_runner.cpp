@@ -273,8 +273,8 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
             bool ok = f != nullptr;
             if (!f) error = std::strerror(errno);
             if (f) {
-                ok = picture_write_png(f, screen_snapshot.width, screen_snapshot.height, screen_snapshot.rgb,
-                                       &error);
+                ok = picture_write_png_indexed(f, screen_snapshot.width, screen_snapshot.height,
+                                               screen_snapshot.pixels, screen_snapshot.rgb_of, &error);
                 if (std::fclose(f) != 0 && ok) ok = false, error = std::strerror(errno);
             }
             if (!ok) {

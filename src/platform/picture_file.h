@@ -8,3 +8,7 @@
 // Writes width x height RGB triples to an open file; false with a message on any failure
 // (a full disk included). The file is flushed but not closed.
 bool picture_write_png(std::FILE* file, int width, int height, const uint8_t* rgb, std::string* error);
+
+// The same from colour indexes and the colour of each index (0x00RRGGBB).
+bool picture_write_png_indexed(std::FILE* file, int width, int height, const uint8_t* pixels,
+                               const uint32_t* rgb_of, std::string* error);

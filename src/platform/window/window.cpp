@@ -119,12 +119,14 @@ void screenshot() {
         if (access(name, F_OK) != 0) break;
     }
     static Snapshot shot;
+    font_flush();
     shot.width = machine.info.width;
     shot.height = machine.info.height;
-    machine_screen_rgb(shot.rgb);
+    for (int i = 0; i < 256; i++) shot.rgb_of[i] = machine_index_rgb(static_cast<uint8_t>(i));
+    std::memcpy(shot.pixels, machine.framebuffer, static_cast<size_t>(shot.width) * shot.height);
     std::FILE* f = std::fopen(name, "wb");
     std::string error = f ? "" : std::strerror(errno);
-    bool ok = f && picture_write_png(f, shot.width, shot.height, shot.rgb, &error);
+    bool ok = f && picture_write_png_indexed(f, shot.width, shot.height, shot.pixels, shot.rgb_of, &error);
     if (f && std::fclose(f) != 0 && ok) ok = false, error = std::strerror(errno);
     if (ok)
         std::fprintf(stderr, "zyp: screenshot written to %s\n", name);
