@@ -39,31 +39,40 @@ class InWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0) return;
-        for (int n = 40 + getpid() % 300; n < 400 && x_display.empty(); n++) {
-            std::string name = ":" + std::to_string(n);
-            if (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0) continue;
-            pid_t pid = fork();
-            if (pid == 0) {
-                int null = open("/dev/null", O_WRONLY);
-                dup2(null, 1);
-                dup2(null, 2);
-                execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                      static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int i = 0; i < 100; i++) {
-                // A server that exited at once found the display taken by another one.
-                if (waitpid(pid, nullptr, WNOHANG) == pid) break;
-                if (Display* d = XOpenDisplay(name.c_str())) {
-                    XCloseDisplay(d);
-                    x_display = name;
-                    xvfb_pid = pid;
-                    break;
-                }
-                std::this_thread::sleep_for(50ms);
-            }
-            if (x_display.empty() && kill(pid, SIGTERM) == 0) waitpid(pid, nullptr, 0);
+        // The server picks a free display itself and reports it, so parallel tests never share one.
+        int report[2];
+        if (pipe(report) != 0) return;
+        pid_t pid = fork();
+        if (pid == 0) {
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            close(report[0]);
+            std::string fd = std::to_string(report[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
         }
+        close(report[1]);
+        std::string number;
+        char c;
+        while (read(report[0], &c, 1) == 1 && c != '\n') number += c;
+        close(report[0]);
+        if (number.empty()) {
+            if (kill(pid, SIGTERM) == 0) waitpid(pid, nullptr, 0);
+            return;
+        }
+        const std::string name = ":" + number;
+        for (int i = 0; i < 100; i++) {
+            if (Display* d = XOpenDisplay(name.c_str())) {
+                XCloseDisplay(d);
+                x_display = name;
+                xvfb_pid = pid;
+                return;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        if (kill(pid, SIGTERM) == 0) waitpid(pid, nullptr, 0);
     }
     static void TearDownTestSuite() {
         if (xvfb_pid > 0) kill(xvfb_pid, SIGTERM), waitpid(xvfb_pid, nullptr, 0);
