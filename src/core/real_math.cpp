@@ -22,12 +22,18 @@ float to_single(long double value) {
 }
 
 int16_t trunc_to_int16(long double value) {
-    long double t = std::trunc(value);
-    if (!(t < INT64_LIMIT && t >= -INT64_LIMIT)) {
+    // The conversion itself truncates toward zero.
+    if (!(value < INT64_LIMIT && value > -INT64_LIMIT - 1.0L)) {
         fp_error = true;
         return 0;
     }
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(static_cast<int64_t>(t))));
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(static_cast<int64_t>(value))));
+}
+
+int16_t trunc_single_to_int16(float value) {
+    if (value < 2147483648.0f && value > -2147483648.0f)
+        return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(static_cast<int32_t>(value))));
+    return trunc_to_int16(value);
 }
 
 long double real_divide(long double a, long double b) {

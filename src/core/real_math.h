@@ -15,6 +15,8 @@ float to_single(long double value);
 // Truncates toward zero and keeps the low 16 bits; a value beyond the 64-bit range is an
 // invalid conversion and so an error (the result is then 0).
 int16_t trunc_to_int16(long double value);
+// The same for a value already in single precision, the common case of scaled coordinates.
+int16_t trunc_single_to_int16(float value);
 // a / b; a zero divisor is an error (the result is then 0).
 long double real_divide(long double a, long double b);
 

@@ -1,6 +1,8 @@
 // coords.cpp: scaling of logical coordinates by the device extents, and the aspect factor.
 #include "coords.h"
 
+#include <cmath>
+
 #include "convert.h"
 #include "dispatch.h"
 #include "display.h"
@@ -9,17 +11,28 @@
 namespace {
 
 // factor rounded to single precision, the product rounded again, then truncated: the
-// rounding of the product is what makes 1000 land on the last column.
-int16_t scale(int16_t v, float extent, double logical) {
-    float factor = to_single(static_cast<double>(extent) / logical);
-    float product = to_single(static_cast<long double>(v) * factor);
-    return trunc_to_int16(product);
+// rounding of the product is what makes 1000 land on the last column. The product of a 16-bit
+// integer and a float is exact in double precision, so it is formed there.
+int16_t scale(int16_t v, float extent, double logical, float* cached_extent, float* cached_factor) {
+    if (extent != *cached_extent) {
+        *cached_factor = to_single(static_cast<double>(extent) / logical);
+        *cached_extent = extent;
+    }
+    const double product = static_cast<double>(v) * static_cast<double>(*cached_factor);
+    if (!(std::fabs(product) < 0x1.ffffffp127)) {
+        fp_error = true;
+        return 0;
+    }
+    return trunc_single_to_int16(static_cast<float>(product));
 }
+
+// The factors of the last extents seen; NaN never equals an extent, so the first call computes.
+float x_seen = NAN, x_factor = 0.0f, y_seen = NAN, y_factor = 0.0f;
 
 }  // namespace
 
-int16_t scale_x(int16_t x) { return scale(x, x_extent, LOGICAL_WIDTH); }
-int16_t scale_y(int16_t y) { return scale(y, y_extent, LOGICAL_HEIGHT); }
+int16_t scale_x(int16_t x) { return scale(x, x_extent, LOGICAL_WIDTH, &x_seen, &x_factor); }
+int16_t scale_y(int16_t y) { return scale(y, y_extent, LOGICAL_HEIGHT, &y_seen, &y_factor); }
 
 void cmd_aspect() {
     double factor = zyp_atof(take_param(&current_token, arg_text_1, "1.0"));
@@ -29,4 +42,7 @@ void cmd_aspect() {
     y_extent = extent;
 }
 
-void coords_reset() {}
+void coords_reset() {
+    x_seen = y_seen = NAN;
+    x_factor = y_factor = 0.0f;
+}
