@@ -100,9 +100,12 @@ char* next_token(char* text, const char* delimiters) {
 
 const char* param_text(const char* token, char* buffer, const char* default_text) {
     const char* text = token ? token : default_text;
-    if (std::strlen(text) >= ARG_TEXT_SIZE) return text;
-    std::strcpy(buffer, text);
-    return buffer;
+    // One pass: copied while it fits, or else used as it stands.
+    for (std::size_t i = 0; i < ARG_TEXT_SIZE; i++) {
+        buffer[i] = text[i];
+        if (!text[i]) return buffer;
+    }
+    return text;
 }
 
 const char* take_param(char** token, char* buffer, const char* default_text) {
