@@ -130,7 +130,8 @@ void dispatch_command(char* line) {
     for (char* p = command_word; *p; p++)
         if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
     for (const Command& c : COMMANDS) {
-        if (std::strcmp(command_word, c.word) == 0) {
+        // The letter after the dot settles most comparisons before strcmp is called.
+        if (c.word[1] == command_word[1] && std::strcmp(command_word, c.word) == 0) {
             c.run(c.argument == USES_BEEP_MODE ? beep_mode : c.argument);
             return;
         }

@@ -227,7 +227,8 @@ int16_t _setpixel(int16_t x, int16_t y) {
     if (!machine_in_graphics() || x < machine.clip_x1 || x > machine.clip_x2 || y < machine.clip_y1 ||
         y > machine.clip_y2)
         return -1;
-    font_flush_row(machine.text_row_of_y[y]);
+    const uint8_t text_row = machine.text_row_of_y[y];
+    if (machine.text_row_pending[text_row]) font_flush_row(text_row);
     int16_t previous = machine.framebuffer[y * machine.info.width + x];
     raster_pixel(x, y, drawing_color());
     return previous;

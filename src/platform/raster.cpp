@@ -266,7 +266,12 @@ void raster_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
     machine.screen_serial++;
 }
 
-void raster_pixel(int x, int y, uint8_t color) { raster_span(y, x, x, color); }
+void raster_pixel(int x, int y, uint8_t color) {
+    const Rect r = visible();
+    if (x < r.x1 || x > r.x2 || y < r.y1 || y > r.y2) return;
+    fill_span(y, x, x, color, nullptr);
+    machine.screen_serial++;
+}
 
 void raster_line(int x0, int y0, int x1, int y1, uint8_t color) { line(x0, y0, x1, y1, color, nullptr); }
 
