@@ -145,6 +145,21 @@ void BM_OutText(benchmark::State& state) {
 }
 BENCHMARK(BM_OutText)->Arg(4)->Arg(78);
 
+// A status row whose text changes every time, drawn out: what a repaint costs when its pixels
+// are needed (a window frame, the picture file).
+void BM_StatusFlush(benchmark::State& state) {
+    setup();
+    const char* texts[2] = {".dot 123 456", ".line 987 65 4 321"};
+    int i = 0;
+    for (auto _ : state) {
+        set_status_text(texts[i ^= 1]);
+        show_status();
+        font_flush();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StatusFlush);
+
 void BM_FontDrawCell(benchmark::State& state) {
     setup();
     int col = 0;
