@@ -17,15 +17,15 @@
 
 char* line_buffer = nullptr;
 std::size_t line_buffer_capacity = 0;
-char status_text[STATUS_TEXT_SIZE];
-char row_scratch[ROW_TEXT_SIZE];
+alignas(32) char status_text[STATUS_TEXT_SIZE];
+alignas(32) char row_scratch[ROW_TEXT_SIZE];
 int16_t beep_mode = -1;
 int16_t cgatext_enabled = 0;
 int16_t trace_enabled = 0;
 
 namespace {
 
-constexpr const char* PROMPT = "ZYP>";
+constexpr char PROMPT_TEXT[] = "ZYP>";
 constexpr uint16_t REFERENCE_DIVISOR = TIMER_INPUT_HZ / 440;   // 2711
 
 // Programs channel 2 back to 440 Hz and takes the speaker off the timer.
@@ -53,7 +53,8 @@ void set_status_text(const char* text) {
 }
 
 void show_status() {
-    std::strcpy(row_scratch, blank_row);
+    // The whole buffer, NUL included, in a few aligned moves.
+    std::memcpy(row_scratch, blank_row, ROW_TEXT_SIZE);
     _settextposition(22, 0);
     _outtext(row_scratch);
     _settextposition(22, 0);
@@ -61,7 +62,7 @@ void show_status() {
     _settextposition(23, 0);
     _outtext(row_scratch);
     _settextposition(23, 0);
-    std::strcpy(row_scratch, PROMPT);
+    std::memcpy(row_scratch, PROMPT_TEXT, sizeof PROMPT_TEXT);
     _outtext(row_scratch);
     _settextposition(23, 5);
     _displaycursor(1);

@@ -6,7 +6,7 @@
 #include "pc_services.h"
 
 videoconfig display_config;
-char blank_row[ROW_TEXT_SIZE];
+alignas(32) char blank_row[ROW_TEXT_SIZE];
 float x_extent, y_extent, y_extent_base;
 
 const long default_palette[PALETTE_ENTRIES] = {

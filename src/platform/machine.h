@@ -41,7 +41,11 @@ struct Machine {
     uint16_t line_style = 0xFFFF;
     uint8_t fill_mask[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     int16_t win_row1 = 1, win_col1 = 1, win_row2 = 25, win_col2 = 80;  // text window, screen based
-    int16_t text_row = 1, text_col = 1;   // text position, screen based
+    // Text position, screen based. Kept apart: _outtext stores the column alone, and a later
+    // load of both as one word would wait for that store to retire.
+    int16_t text_row = 1;
+    bool cursor_padding_ = false;
+    int16_t text_col = 1;
     bool cursor_on = false;
     bool ever_graphics = false;           // a graphics mode was set during the run
     uint64_t screen_serial = 0;           // bumped by every change of the picture
