@@ -37,8 +37,9 @@ inline void fill_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask)
     if (machine.text_row_pending[text_row]) font_flush_row(text_row);
     uint8_t* row = machine.framebuffer + static_cast<std::size_t>(y) * machine.info.width;
     if (!mask || mask[y & 7] == 0xFF) {
-        if (xa == xb)
-            row[xa] = color;
+        // Outlines are mostly spans of a few pixels, cheaper stored than handed to memset.
+        if (xb - xa < 16)
+            for (int x = xa; x <= xb; x++) row[x] = color;
         else
             std::memset(row + xa, color, static_cast<std::size_t>(xb - xa + 1));
     } else {
