@@ -3,7 +3,7 @@
 # and any packages named as arguments (scripts/fuzz.sh adds clang).
 set -e
 PACKAGES="cmake g++ make pkg-config zlib1g-dev libpng-dev libdeflate-dev libsdl2-dev libsndfile1-dev
-  libgtest-dev libbenchmark-dev libx11-dev console-setup-linux unifont xvfb xdotool"
+  libgtest-dev libbenchmark-dev libx11-dev console-setup-linux unifont xvfb xdotool $*"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
