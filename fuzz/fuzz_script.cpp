@@ -1,5 +1,5 @@
 // fuzz_script.cpp: libFuzzer target running the whole interpreter on its input as a script,
-// on every display in turn.
+// on the display that the input's length chooses.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,10 +21,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// One display a run keeps runs fast; the length rather than the content chooses it, so most
+// mutations of an input stay on its display, and padding a script moves it to another.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    for (const PcSettings& s : displays) {
-        // A script ends with status 0 however it ends: anything else is a fault.
-        if (run_script(s, reinterpret_cast<const char*>(data), size) != 0) std::abort();
-    }
+    const PcSettings& s = displays[size % displays.size()];
+    // A script ends with status 0 however it ends: anything else is a fault.
+    if (run_script(s, reinterpret_cast<const char*>(data), size) != 0) std::abort();
     return 0;
 }
