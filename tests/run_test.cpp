@@ -178,10 +178,11 @@ TEST(Picture, ExamplesMatchTheReadme) {
 
 namespace {
 
-// A signal while the program waits for input ends it as ".bye" does: display restored,
+// A signal while the program waits for input ends it as ".bye" does (the abort and the
+// floating-point signal too, when another process sends them): display restored,
 // picture and sound file complete, exit status 0.
 TEST(Signals, InterruptWhileWaitingForInput) {
-    for (const char* signal_name : {"INT", "TERM", "HUP"}) {
+    for (const char* signal_name : {"INT", "TERM", "HUP", "ABRT", "FPE"}) {
         std::string dir = (fs::current_path() / "runs" / (std::string("signal-") + signal_name)).string();
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -54,7 +54,13 @@ int dos_number_of(int os_signo) {
 }
 
 // Runs in signal context: only records.
-extern "C" void record_signal(int os_signo) {
+extern "C" void record_signal(int os_signo, siginfo_t* info, void*) {
+    // A floating-point or division fault of the program itself cannot be resumed from: the
+    // instruction would fault again forever. Only a signal sent by someone is recorded.
+    if (os_signo == SIGFPE && info && info->si_code > 0) {
+        std::signal(SIGFPE, SIG_DFL);
+        return;
+    }
     int n = dos_number_of(os_signo);
     if (n < 0) return;
     pending[n] = 1;
@@ -65,10 +71,10 @@ void install_os_handlers() {
     if (os_handlers_installed) return;
     os_handlers_installed = true;
     struct sigaction action {};
-    action.sa_handler = record_signal;
+    action.sa_sigaction = record_signal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;   // no SA_RESTART: a blocked read returns so the signal is acted on
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGFPE}) sigaction(s, &action, nullptr);
+    action.sa_flags = SA_SIGINFO;   // no SA_RESTART: a blocked read returns so the signal is acted on
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGFPE, SIGABRT}) sigaction(s, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 }
 
