@@ -1,6 +1,6 @@
 #!/bin/sh
 # test.sh: builds zyp and its tests twice, plainly and with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test in both builds.
+# UndefinedBehaviorSanitizer, runs every test in both builds, then fuzzes for a minute a target.
 set -e
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -12,3 +12,5 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZYP_SANITIZE=ON >/dev/nu
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+# A short fuzzing run of both targets (clang, libFuzzer, ASan, UBSan); any finding fails.
+scripts/fuzz.sh "${ZYP_FUZZ_SECONDS:-60}"
