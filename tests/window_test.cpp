@@ -261,7 +261,7 @@ TEST_F(InWindow, TypedLineDrawsAndCtrlDEndsTheInput) {
     xdotool("key --window " + id + " ctrl+d");
     ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
     xdotool("key --window " + id + " space");
-    EXPECT_EQ(wait_exit(), 0);
+    EXPECT_EQ(wait_exit(), 0) << read_file(dir + "/err.txt") << read_file(dir + "/out.txt");
     std::string log = read_file(dir + "/log.txt");
     EXPECT_NE(log.find("_rectangle(3, 0, 0, 639, 319)"), std::string::npos);
     EXPECT_NE(log.find("_outtext(\".fbox 0 0 1000 640\")"), std::string::npos);

@@ -47,8 +47,8 @@ void install_handler(int signal_number, const char* failure) {
 }  // namespace
 
 void set_status_text(const char* text) {
-    std::size_t n = 0;
-    for (; n < STATUS_TEXT_SIZE - 1 && text[n]; n++) status_text[n] = text[n];
+    const std::size_t n = strnlen(text, STATUS_TEXT_SIZE - 1);
+    std::memcpy(status_text, text, n);
     status_text[n] = '\0';
 }
 

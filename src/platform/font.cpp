@@ -405,16 +405,8 @@ int font_put_text(int col, int row, const unsigned char* text, int n, uint8_t co
         return col + n;
     }
     if (n > 0) {
-        // Word by word: a status row is some 80 bytes, where string instructions start slowly.
-        uint8_t* ch = &wanted_ch[row][col];
-        uint8_t* co = &wanted_color[row][col];
-        const uint64_t colors = 0x0101010101010101ull * color;
-        int i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::memcpy(ch + i, text + i, 8);
-            std::memcpy(co + i, &colors, 8);
-        }
-        for (; i < n; i++) ch[i] = text[i], co[i] = color;
+        std::memcpy(&wanted_ch[row][col], text, static_cast<size_t>(n));
+        std::memset(&wanted_color[row][col], color, static_cast<size_t>(n));
         machine.text_row_pending[row] = 1;
         machine.text_pending = true;
         machine.screen_serial++;

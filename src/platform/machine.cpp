@@ -138,7 +138,6 @@ void machine_set_mode(int mode) {
     machine.screen_serial++;
 }
 
-bool machine_in_graphics() { return machine.info.width > 0; }
 
 void machine_reset(int16_t adapter, int16_t monitor, int16_t memory_kb, bool headless) {
     // Rebuilt in place: a temporary would put the whole framebuffer on the stack and copy it.

@@ -75,7 +75,7 @@ void machine_reset(int16_t adapter, int16_t monitor, int16_t memory_kb, bool hea
 bool machine_accepts_mode(int mode);
 // Switches to a mode (already checked), clearing the screen and resetting the palette.
 void machine_set_mode(int mode);
-bool machine_in_graphics();
+inline bool machine_in_graphics() { return machine.info.width > 0; }
 
 // The 8-bit RGB colour in which a framebuffer index appears on the screen of the mode in force.
 uint32_t machine_index_rgb(uint8_t index);   // 0x00RRGGBB

@@ -32,23 +32,61 @@ Rect visible() {
 // Writes a span already inside the visible rectangle. Text waiting to be drawn in its row
 // is drawn first, so it stays under what is drawn after it; the row's text cells then know
 // their pixels changed.
-inline void fill_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
-    const uint8_t text_row = machine.text_row_of_y[y];
-    if (machine.text_row_pending[text_row]) font_flush_row(text_row);
+// store_span is the same without the text bookkeeping, for shapes that do it once for all the
+// rows they cover (see TextRows).
+inline void store_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
     uint8_t* row = machine.framebuffer + static_cast<std::size_t>(y) * machine.info.width;
     if (!mask || mask[y & 7] == 0xFF) {
-        // Outlines are mostly spans of a few pixels, cheaper stored than handed to memset.
-        if (xb - xa < 16)
-            for (int x = xa; x <= xb; x++) row[x] = color;
-        else
-            std::memset(row + xa, color, static_cast<std::size_t>(xb - xa + 1));
+        // Outlines are mostly spans of a few pixels, cheaper stored as two overlapping words
+        // than handed to memset (which a plain byte loop is compiled into).
+        const std::size_t n = static_cast<std::size_t>(xb - xa + 1);
+        uint8_t* p = row + xa;
+        if (n >= 8 && n <= 16) {
+            const uint64_t v = 0x0101010101010101ull * color;
+            std::memcpy(p, &v, 8);
+            std::memcpy(p + n - 8, &v, 8);
+        } else if (n >= 4 && n < 8) {
+            const uint32_t v = 0x01010101u * color;
+            std::memcpy(p, &v, 4);
+            std::memcpy(p + n - 4, &v, 4);
+        } else if (n < 4) {
+            p[0] = color;
+            p[n / 2] = color;
+            p[n - 1] = color;
+        } else {
+            std::memset(p, color, n);
+        }
     } else {
         const uint8_t bits = mask[y & 7];
         for (int x = xa; x <= xb; x++)
             if (bits & (0x80 >> (x & 7))) row[x] = color;
     }
+}
+
+inline void fill_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
+    const uint8_t text_row = machine.text_row_of_y[y];
+    if (machine.text_row_pending[text_row]) font_flush_row(text_row);
+    store_span(y, xa, xb, color, mask);
     machine.text_row_generation[text_row]++;
 }
+
+// The text rows over screen rows ya..yb (visible, ya <= yb): waiting text is drawn when the
+// shape starts, and the rows' cells learn that their pixels changed when it ends.
+class TextRows {
+public:
+    TextRows(int ya, int yb) : lo_(machine.text_row_of_y[ya]), hi_(machine.text_row_of_y[yb]) {
+        for (int t = lo_; t <= hi_; t++)
+            if (machine.text_row_pending[t]) font_flush_row(t);
+    }
+    ~TextRows() {
+        for (int t = lo_; t <= hi_; t++) machine.text_row_generation[t]++;
+    }
+    TextRows(const TextRows&) = delete;
+    TextRows& operator=(const TextRows&) = delete;
+
+private:
+    int lo_, hi_;
+};
 
 i64 floor_div(i64 n, i64 d) {
     i64 q = n / d;
@@ -295,12 +333,16 @@ void raster_ellipse(bool fill, int x1, int y1, int x2, int y2, uint8_t color, co
     const uint8_t* m = fill ? mask : nullptr;
     const Rect r = visible();
     if (r.empty()) return;
+    const Ellipse el(x1, y1, x2, y2);
+    const int ya = std::max(el.y1, r.y1), yb = std::min(el.y2, r.y2);
+    if (ya > yb) return;
+    const TextRows text_rows(ya, yb);
     // Rows come inside the visible rows; only the columns need clipping.
-    Ellipse(x1, y1, x2, y2).rows(fill, [&](int y, int xa, int xb) {
+    el.rows(fill, [&](int y, int xa, int xb) {
         if (xa > xb) std::swap(xa, xb);
         xa = std::max(xa, r.x1);
         xb = std::min(xb, r.x2);
-        if (xa <= xb) fill_span(y, xa, xb, color, m);
+        if (xa <= xb) store_span(y, xa, xb, color, m);
     });
     machine.screen_serial++;
 }
@@ -376,9 +418,13 @@ void raster_polygon(bool fill, const xycoord* points, int count, uint8_t color, 
         std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) { return p.top < q.top; });
         const Rect r = visible();
         std::size_t next = 0;
-        if (!r.empty() && !edges.empty()) {
-            const int first = static_cast<int>(std::max<i64>(r.y1, edges.front().top));
-            for (int y = first; y <= r.y2; y++) {
+        i64 bottom = 0;
+        for (const Edge& e : edges) bottom = std::max(bottom, e.bottom);
+        const int first = edges.empty() ? 0 : static_cast<int>(std::max<i64>(r.y1, edges.front().top));
+        const int last = edges.empty() ? -1 : static_cast<int>(std::min<i64>(r.y2, bottom - 1));
+        if (!r.empty() && first <= last) {
+            const TextRows text_rows(first, last);
+            for (int y = first; y <= last; y++) {
                 std::erase_if(active, [&](const Edge* e) { return e->bottom <= y; });
                 for (Edge* e : active) e->step();
                 while (next < edges.size() && edges[next].top <= y) {
@@ -403,7 +449,7 @@ void raster_polygon(bool fill, const xycoord* points, int count, uint8_t color, 
                     i64 xa = active[i]->q + (active[i]->r != 0), xb = active[i + 1]->q;
                     xa = std::max<i64>(xa, r.x1);
                     xb = std::min<i64>(xb, r.x2);
-                    if (xa <= xb) fill_span(y, static_cast<int>(xa), static_cast<int>(xb), color, m);
+                    if (xa <= xb) store_span(y, static_cast<int>(xa), static_cast<int>(xb), color, m);
                 }
             }
             machine.screen_serial++;
