@@ -1,6 +1,7 @@
 // font.cpp: CP437 glyphs from the VGA console fonts and the drawing of text cells.
 #include "font.h"
 
+#include <emmintrin.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -372,17 +373,103 @@ struct Cell {
 };
 Cell cells[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
 
-// Characters put but not yet drawn, kept as two planes so a run of text is two copies;
-// NO_CHARACTER in the colour plane marks a cell with nothing waiting.
-constexpr uint8_t NO_CHARACTER = 0xFF;
-uint8_t wanted_ch[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
-uint8_t wanted_color[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
+// Characters put but not yet drawn. A row's waiting cells are a range of columns; while they
+// all have one colour (the status rows always do) the colour is kept once for the range, so a
+// run of text is one copy. A second colour spreads the colours into a plane of their own, with
+// a mark per waiting cell.
+uint8_t wanted_ch[MAX_TEXT_ROWS][MAX_TEXT_COLUMNS + 1];
+uint8_t wanted_color[MAX_TEXT_ROWS][MAX_TEXT_COLUMNS + 1];
+uint8_t wanted_mark[MAX_TEXT_ROWS][MAX_TEXT_COLUMNS + 1];
+struct Waiting {
+    uint8_t lo, hi;  // columns lo <= col < hi
+    uint8_t color;   // of them all, unless mixed
+    bool mixed;
+};
+Waiting waiting[MAX_TEXT_ROWS];
+
+// A second colour in a row's waiting cells (rare): the colours and marks go per cell.
+[[gnu::noinline]] void wait_mixed(int col, int row, int n, uint8_t color) {
+    Waiting& w = waiting[row];
+    if (!w.mixed) {
+        std::memset(&wanted_color[row][w.lo], w.color, w.hi - w.lo);
+        std::memset(&wanted_mark[row][w.lo], 1, w.hi - w.lo);
+        w.mixed = true;
+    }
+    std::memset(&wanted_color[row][col], color, static_cast<size_t>(n));
+    std::memset(&wanted_mark[row][col], 1, static_cast<size_t>(n));
+    w.lo = static_cast<uint8_t>(std::min<int>(w.lo, col));
+    w.hi = static_cast<uint8_t>(std::max<int>(w.hi, col + n));
+}
+
+// Copies n <= MAX_TEXT_COLUMNS + 1 bytes in 16-byte pieces. A plain memcpy of a size known to
+// be small is compiled into a string instruction, whose start-up costs more than the whole copy
+// of a status row. The text has often just been stored in 16-byte pieces (a copy of the blank
+// row): a load that straddles two of them waits for both, so an aligned text is read in aligned
+// pieces only, the last one whole, and only its first bytes are stored. An aligned 16-byte load
+// never crosses a page; what it reads past the text is not used.
+[[gnu::no_sanitize_address]] inline void copy_row_text(uint8_t* to, const unsigned char* from, size_t n) {
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    size_t rest = n - i;
+    if (rest == 0) return;
+    if (n >= 16 && (reinterpret_cast<uintptr_t>(from + i) & 15) != 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 16), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 16)));
+        return;
+    }
+    // The rest from registers: from + i aligned, or a text shorter than 16 bytes.
+    uint64_t lo, hi;
+    if ((reinterpret_cast<uintptr_t>(from + i) & 15) == 0) {
+        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(from + i));
+        lo = static_cast<uint64_t>(_mm_cvtsi128_si64(v));
+        hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+    } else {
+        unsigned char bytes[16] = {};
+        std::memcpy(bytes, from + i, rest);
+        std::memcpy(&lo, bytes, 8);
+        std::memcpy(&hi, bytes + 8, 8);
+    }
+    uint8_t* p = to + i;
+    if (rest >= 8) {
+        std::memcpy(p, &lo, 8);
+        p += 8, rest -= 8, lo = hi;
+    }
+    if (rest >= 4) {
+        const uint32_t w = static_cast<uint32_t>(lo);
+        std::memcpy(p, &w, 4);
+        p += 4, rest -= 4, lo >>= 32;
+    }
+    if (rest >= 2) {
+        const uint16_t w = static_cast<uint16_t>(lo);
+        std::memcpy(p, &w, 2);
+        p += 2, rest -= 2, lo >>= 16;
+    }
+    if (rest) *p = static_cast<uint8_t>(lo);
+}
+
+// Notes that n > 0 characters inside the grid, already in wanted_ch, wait.
+inline void wait_cells(int col, int row, int n, uint8_t color) {
+    Waiting& w = waiting[row];
+    const int hi = col + n;
+    if (!machine.text_row_pending[row]) {
+        w = Waiting{static_cast<uint8_t>(col), static_cast<uint8_t>(hi), color, false};
+        machine.text_row_pending[row] = 1;
+        machine.text_pending = true;
+    } else if (!w.mixed && w.color == color && col <= w.hi && hi >= w.lo) {
+        if (col < w.lo) w.lo = static_cast<uint8_t>(col);
+        if (hi > w.hi) w.hi = static_cast<uint8_t>(hi);
+    } else {
+        wait_mixed(col, row, n, color);
+    }
+    machine.screen_serial++;
+}
 
 }  // namespace
 
 void font_forget_cells() {
     std::memset(cells, 0, sizeof cells);
-    std::memset(wanted_color, NO_CHARACTER, sizeof wanted_color);
+    std::memset(wanted_mark, 0, sizeof wanted_mark);
+    std::memset(waiting, 0, sizeof waiting);
     std::memset(machine.text_row_pending, 0, sizeof machine.text_row_pending);
     machine.text_pending = false;
 }
@@ -393,23 +480,46 @@ void font_put_cell(int col, int row, uint8_t ch, uint8_t color) {
         return;
     }
     wanted_ch[row][col] = ch;
-    wanted_color[row][col] = color;
-    machine.text_row_pending[row] = 1;
-    machine.text_pending = true;
-    machine.screen_serial++;
+    wait_cells(col, row, 1, color);
+}
+
+namespace {
+// Text reaching outside the grid, cell by cell (kept out of the common path's way).
+[[gnu::noinline]] int put_text_by_cells(int col, int row, const unsigned char* text, int n, uint8_t color) {
+    for (int i = 0; i < n; i++) font_put_cell(col + i, row, text[i], color);
+    return col + n;
+}
+}  // namespace
+
+[[gnu::no_sanitize_address]] int font_text_length(const char* text, int limit) {
+    // Aligned 16-byte pieces (see copy_row_text), the first one shifted past the bytes before
+    // the text.
+    if (limit <= 0) return 0;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(text);
+    const char* piece = reinterpret_cast<const char*>(start & ~uintptr_t{15});
+    const int skip = static_cast<int>(start & 15);
+    auto zeros_in = [](const char* at) {
+        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(at));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    };
+    unsigned zeros = zeros_in(piece) >> skip;
+    if (zeros) return std::min(__builtin_ctz(zeros), limit);
+    int scanned = 16 - skip;
+    while (scanned < limit) {
+        piece += 16;
+        zeros = zeros_in(piece);
+        if (zeros) return std::min(scanned + __builtin_ctz(zeros), limit);
+        scanned += 16;
+    }
+    return limit;
 }
 
 int font_put_text(int col, int row, const unsigned char* text, int n, uint8_t color) {
-    if (row < 0 || row >= MAX_TEXT_ROWS || col < 0 || col + n > MAX_TEXT_COLUMNS + 1) {
-        for (int i = 0; i < n; i++) font_put_cell(col + i, row, text[i], color);
-        return col + n;
-    }
+    if (row < 0 || row >= MAX_TEXT_ROWS || col < 0 || col + n > MAX_TEXT_COLUMNS + 1)
+        return put_text_by_cells(col, row, text, n, color);
     if (n > 0) {
-        std::memcpy(&wanted_ch[row][col], text, static_cast<size_t>(n));
-        std::memset(&wanted_color[row][col], color, static_cast<size_t>(n));
-        machine.text_row_pending[row] = 1;
-        machine.text_pending = true;
-        machine.screen_serial++;
+        copy_row_text(&wanted_ch[row][col], text, static_cast<size_t>(n));
+        wait_cells(col, row, n, color);
     }
     return col + n;
 }
@@ -417,11 +527,16 @@ int font_put_text(int col, int row, const unsigned char* text, int n, uint8_t co
 void font_flush_row(int row) {
     if (row < 0 || row >= MAX_TEXT_ROWS || !machine.text_row_pending[row]) return;
     machine.text_row_pending[row] = 0;
-    for (int col = 0; col <= MAX_TEXT_COLUMNS; col++) {
-        const uint8_t color = wanted_color[row][col];
-        if (color == NO_CHARACTER) continue;
-        wanted_color[row][col] = NO_CHARACTER;
-        font_draw_cell(col, row, wanted_ch[row][col], color);
+    Waiting& w = waiting[row];
+    if (!w.mixed) {
+        for (int col = w.lo; col < w.hi; col++) font_draw_cell(col, row, wanted_ch[row][col], w.color);
+        return;
+    }
+    w.mixed = false;
+    for (int col = w.lo; col < w.hi; col++) {
+        if (!wanted_mark[row][col]) continue;
+        wanted_mark[row][col] = 0;
+        font_draw_cell(col, row, wanted_ch[row][col], wanted_color[row][col]);
     }
 }
 

@@ -18,6 +18,8 @@ void font_draw_cell(int col, int row, uint8_t ch, uint8_t color);
 void font_put_cell(int col, int row, uint8_t ch, uint8_t color);
 // font_put_cell for n characters from column col on; returns the column after the last.
 int font_put_text(int col, int row, const unsigned char* text, int n, uint8_t color);
+// strnlen(text, limit), reading in the way font_put_text copies.
+int font_text_length(const char* text, int limit);
 // Draws the pending characters of one text row, or of all rows.
 void font_flush_row(int row);
 void font_flush();

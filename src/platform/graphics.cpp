@@ -289,16 +289,20 @@ rccoord _settextposition(int16_t row, int16_t col) {
     return previous;
 }
 
+namespace {
+[[gnu::noinline]] void log_outtext(const char* text) {
+    std::fprintf(call_log_file, "%u _outtext(", machine_clock());
+    call_log_quoted(call_log_file, text);
+    std::fputs(")\n", call_log_file);
+}
+}  // namespace
+
 void _outtext(const char* text) {
-    if (call_log_file) {
-        std::fprintf(call_log_file, "%u _outtext(", machine_clock());
-        call_log_quoted(call_log_file, text);
-        std::fputs(")\n", call_log_file);
-    }
+    if (call_log_file) log_outtext(text);
     // Characters past the window's right edge are cut; the position stops one past the edge.
     const int room = machine.win_col2 - machine.text_col + 1;
     int n = 0;
-    if (room > 0) n = static_cast<int>(strnlen(text, static_cast<size_t>(room)));
+    if (room > 0) n = font_text_length(text, room);
     if (n > 0 && machine_in_graphics())
         font_put_text(machine.text_col - 1, machine.text_row - 1, reinterpret_cast<const unsigned char*>(text), n,
                       static_cast<uint8_t>(machine.text_color));

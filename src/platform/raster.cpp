@@ -391,9 +391,12 @@ void raster_polygon(bool fill, const xycoord* points, int count, uint8_t color, 
                 r = num - q * h;
             }
             void step() {
+                // Without a branch: whether the remainder carries is as good as random.
                 q += dq;
                 r += dr;
-                if (r >= h) r -= h, q++;
+                const i64 carry = r >= h;
+                r -= h & -carry;
+                q += carry;
             }
             bool before(const Edge& o) const { return q < o.q || (q == o.q && r * o.h < o.r * h); }
         };
@@ -425,8 +428,14 @@ void raster_polygon(bool fill, const xycoord* points, int count, uint8_t color, 
         if (!r.empty() && first <= last) {
             const TextRows text_rows(first, last);
             for (int y = first; y <= last; y++) {
-                std::erase_if(active, [&](const Edge* e) { return e->bottom <= y; });
-                for (Edge* e : active) e->step();
+                // Edges that ended are dropped, the others stepped to this row, in one pass.
+                std::size_t kept = 0;
+                for (Edge* e : active)
+                    if (e->bottom > y) {
+                        e->step();
+                        active[kept++] = e;
+                    }
+                active.resize(kept);
                 while (next < edges.size() && edges[next].top <= y) {
                     Edge* e = &edges[next++];
                     if (e->bottom <= y) continue;

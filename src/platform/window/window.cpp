@@ -15,6 +15,7 @@
 #include "pc_input.h"
 #include "pc_services.h"
 #include "picture_file.h"
+#include "x_errors.h"
 
 namespace {
 
@@ -416,6 +417,7 @@ void on_waiting(bool waiting) {
 extern "C" bool zyp_module_window_start(const char* adapter_name, bool as_console, std::string* error) {
     // The program's own signal handling stays in charge of Ctrl-C in the terminal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    x_errors_survive();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *error = SDL_GetError();
         return false;
