@@ -60,6 +60,40 @@ TEST(PictureFile, RoundTripsExactly) {
     }
 }
 
+// Indexes packed 1, 2, 4 or 8 to a byte, rows of odd widths padded, colours from the palette.
+TEST(PictureFile, IndexedRoundTripsAtEachDepth) {
+    uint32_t rgb_of[256];
+    for (int i = 0; i < 256; i++) rgb_of[i] = static_cast<uint32_t>(i * 0x010203 + 0x400000) & 0xFFFFFF;
+    struct Case { int width, height, largest; };
+    for (Case c : {Case{1, 1, 0}, Case{13, 3, 1}, Case{7, 5, 3}, Case{9, 4, 15}, Case{5, 2, 200}, Case{640, 350, 15}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " up to " + std::to_string(c.largest));
+        std::vector<uint8_t> pixels(static_cast<size_t>(c.width) * c.height);
+        for (size_t i = 0; i < pixels.size(); i++) pixels[i] = static_cast<uint8_t>((i * 7 + i / 3) % (c.largest + 1));
+        pixels.back() = static_cast<uint8_t>(c.largest);
+        std::string path = temp_path("indexed.png");
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::string error;
+        EXPECT_TRUE(picture_write_png_indexed(f, c.width, c.height, pixels.data(), rgb_of, &error)) << error;
+        ASSERT_EQ(std::fclose(f), 0);
+
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+        image.format = PNG_FORMAT_RGB;
+        std::vector<uint8_t> back(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr)) << image.message;
+        ASSERT_EQ(back.size(), pixels.size() * 3);
+        int wrong = 0;
+        for (size_t i = 0; i < pixels.size(); i++) {
+            const uint32_t c = rgb_of[pixels[i]];
+            const uint32_t got = uint32_t{back[3 * i]} << 16 | uint32_t{back[3 * i + 1]} << 8 | back[3 * i + 2];
+            wrong += got != c;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(PictureFile, FullDiskIsAFailure) {
     // Small pictures fail only at the final flush, large ones inside libpng.
     for (int width : {4, 640}) {

@@ -458,6 +458,10 @@ inline void wait_cells(int col, int row, int n, uint8_t color) {
     } else if (!w.mixed && w.color == color && col <= w.hi && hi >= w.lo) {
         if (col < w.lo) w.lo = static_cast<uint8_t>(col);
         if (hi > w.hi) w.hi = static_cast<uint8_t>(hi);
+    } else if (col <= w.lo && hi >= w.hi) {
+        // Everything waiting is overwritten (a status row blanked in a new colour).
+        if (w.mixed) std::memset(&wanted_mark[row][w.lo], 0, w.hi - w.lo);
+        w = Waiting{static_cast<uint8_t>(col), static_cast<uint8_t>(hi), color, false};
     } else {
         wait_mixed(col, row, n, color);
     }
@@ -491,6 +495,14 @@ namespace {
 }
 }  // namespace
 
+namespace {
+// The NUL bytes of the aligned 16 bytes at at, as bits.
+[[gnu::no_sanitize_address]] inline unsigned zeros_in(const char* at) {
+    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+}
+}  // namespace
+
 [[gnu::no_sanitize_address]] int font_text_length(const char* text, int limit) {
     // Aligned 16-byte pieces (see copy_row_text), the first one shifted past the bytes before
     // the text.
@@ -498,10 +510,6 @@ namespace {
     const uintptr_t start = reinterpret_cast<uintptr_t>(text);
     const char* piece = reinterpret_cast<const char*>(start & ~uintptr_t{15});
     const int skip = static_cast<int>(start & 15);
-    auto zeros_in = [](const char* at) {
-        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(at));
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
-    };
     unsigned zeros = zeros_in(piece) >> skip;
     if (zeros) return std::min(__builtin_ctz(zeros), limit);
     int scanned = 16 - skip;

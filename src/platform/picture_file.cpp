@@ -4,6 +4,7 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -31,15 +32,16 @@ bool write_chunk(std::FILE* file, const char* type, const uint8_t* data, size_t 
 }
 
 
-// Compresses rows already laid out with their filter bytes and writes the file.
-bool write_rows(std::FILE* file, int width, int height, const std::vector<uint8_t>& raw, std::string* error) {
+// Compresses size bytes of rows already laid out with their filter bytes and writes the file:
+// colour type 2 (RGB) or 3 (palette, with its entries) at the given bits per sample.
+bool write_rows(std::FILE* file, int width, int height, const std::vector<uint8_t>& raw, size_t size, int depth,
+                int colour_type, const uint8_t* palette, size_t palette_size, std::string* error) {
     static libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
     if (!compressor) {
         if (error) *error = "out of memory";
         return false;
     }
     static std::vector<uint8_t> packed;
-    const size_t size = (static_cast<size_t>(width) * 3 + 1) * static_cast<size_t>(height);
     packed.resize(libdeflate_zlib_compress_bound(compressor, size));
     const size_t packed_size = libdeflate_zlib_compress(compressor, raw.data(), size, packed.data(), packed.size());
     if (packed_size == 0) {
@@ -50,13 +52,14 @@ bool write_rows(std::FILE* file, int width, int height, const std::vector<uint8_
     uint8_t header[13];
     put32(header, static_cast<uint32_t>(width));
     put32(header + 4, static_cast<uint32_t>(height));
-    header[8] = 8;    // bits per sample
-    header[9] = 2;    // RGB
+    header[8] = static_cast<uint8_t>(depth);         // bits per sample
+    header[9] = static_cast<uint8_t>(colour_type);
     header[10] = 0;   // deflate
     header[11] = 0;   // adaptive filtering, each row's filter byte
     header[12] = 0;   // no interlace
     errno = 0;
     bool ok = std::fwrite(SIGNATURE, 1, 8, file) == 8 && write_chunk(file, "IHDR", header, sizeof header) &&
+              (!palette || write_chunk(file, "PLTE", palette, palette_size)) &&
               write_chunk(file, "IDAT", packed.data(), packed_size) && write_chunk(file, "IEND", nullptr, 0);
     // stdio buffers: a full disk shows only once the buffer is pushed out.
     if (!ok || std::fflush(file) != 0 || std::ferror(file)) {
@@ -88,7 +91,7 @@ bool picture_write_png(std::FILE* file, int width, int height, const uint8_t* rg
         out[0] = 0;
         std::memcpy(out + 1, rgb + row * static_cast<size_t>(y), row);
     }
-    return write_rows(file, width, height, raw, error);
+    return write_rows(file, width, height, raw, (row + 1) * static_cast<size_t>(height), 8, 2, nullptr, 0, error);
 }
 
 bool picture_write_png_indexed(std::FILE* file, int width, int height, const uint8_t* pixels,
@@ -97,22 +100,40 @@ bool picture_write_png_indexed(std::FILE* file, int width, int height, const uin
         if (error) *error = "empty picture";
         return false;
     }
-    // Each index's colour as the bytes R, G, B in memory order, stored a word at a time; the
-    // fourth byte is overwritten by the next pixel (or the next row's filter byte).
-    uint32_t word[256];
-    for (int i = 0; i < 256; i++) {
-        const uint8_t bytes[4] = {static_cast<uint8_t>(rgb_of[i] >> 16), static_cast<uint8_t>(rgb_of[i] >> 8),
-                                  static_cast<uint8_t>(rgb_of[i]), 0};
-        std::memcpy(&word[i], bytes, 4);
+    // The screen is written as it is held, indexes and palette, at the fewest bits per pixel
+    // that hold the largest index used: a third of the bytes of RGB or less to compress.
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    uint8_t largest = 0;
+    for (size_t i = 0; i < count; i++) largest = std::max(largest, pixels[i]);
+    const int depth = largest < 2 ? 1 : largest < 4 ? 2 : largest < 16 ? 4 : 8;
+    uint8_t palette[256 * 3];
+    const size_t entries = static_cast<size_t>(largest) + 1;
+    for (size_t i = 0; i < entries; i++) {
+        palette[3 * i] = static_cast<uint8_t>(rgb_of[i] >> 16);
+        palette[3 * i + 1] = static_cast<uint8_t>(rgb_of[i] >> 8);
+        palette[3 * i + 2] = static_cast<uint8_t>(rgb_of[i]);
     }
-    const size_t row = static_cast<size_t>(width) * 3;
+    const size_t row = (static_cast<size_t>(width) * static_cast<size_t>(depth) + 7) / 8;
     std::vector<uint8_t>& raw = raw_rows(width, height);
+    const int per_byte = 8 / depth;
     for (int y = 0; y < height; y++) {
         uint8_t* out = &raw[(row + 1) * static_cast<size_t>(y)];
         out[0] = 0;
         const uint8_t* in = pixels + static_cast<size_t>(width) * static_cast<size_t>(y);
-        uint8_t* p = out + 1;
-        for (int x = 0; x < width; x++, p += 3) std::memcpy(p, &word[in[x]], 4);
+        if (depth == 8) {
+            std::memcpy(out + 1, in, row);
+            continue;
+        }
+        // Leftmost pixel in the high bits; the last byte of a row padded with zero bits.
+        for (size_t b = 0; b < row; b++) {
+            unsigned v = 0;
+            for (int k = 0; k < per_byte; k++) {
+                const size_t x = b * static_cast<size_t>(per_byte) + static_cast<size_t>(k);
+                v = (v << depth) | (x < static_cast<size_t>(width) ? in[x] : 0u);
+            }
+            out[1 + b] = static_cast<uint8_t>(v);
+        }
     }
-    return write_rows(file, width, height, raw, error);
+    return write_rows(file, width, height, raw, (row + 1) * static_cast<size_t>(height), depth, 3, palette,
+                      entries * 3, error);
 }

@@ -9,6 +9,7 @@
 // (a full disk included). The file is flushed but not closed.
 bool picture_write_png(std::FILE* file, int width, int height, const uint8_t* rgb, std::string* error);
 
-// The same from colour indexes and the colour of each index (0x00RRGGBB).
+// The same picture from colour indexes and the colour of each index (0x00RRGGBB), written
+// as a palette image of as few bits per pixel as the indexes need.
 bool picture_write_png_indexed(std::FILE* file, int width, int height, const uint8_t* pixels,
                                const uint32_t* rgb_of, std::string* error);
