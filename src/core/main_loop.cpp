@@ -25,7 +25,9 @@ int16_t trace_enabled = 0;
 
 namespace {
 
-constexpr char PROMPT_TEXT[] = "ZYP>";
+// Padded with NULs to 16 bytes and copied whole: one store that the text output reads back in
+// one piece, where a copy of the five bytes alone is made of stores it would wait for.
+alignas(16) constexpr char PROMPT_TEXT[16] = "ZYP>";
 constexpr uint16_t REFERENCE_DIVISOR = TIMER_INPUT_HZ / 440;   // 2711
 
 // Programs channel 2 back to 440 Hz and takes the speaker off the timer.

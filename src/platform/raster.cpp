@@ -337,6 +337,42 @@ void raster_ellipse(bool fill, int x1, int y1, int x2, int y2, uint8_t color, co
     const int ya = std::max(el.y1, r.y1), yb = std::min(el.y2, r.y2);
     if (ya > yb) return;
     const TextRows text_rows(ya, yb);
+    static std::vector<int> table;
+    if (el.fill_table(table)) {
+        // Row k above the centre and row k below it have the same spans: each pair is worked
+        // out once, clipped to the visible columns once and stored in both rows.
+        const int* t = table.data();
+        const int left_edge = el.cx, right_edge = el.cx + el.ex;
+        for (int k = 0; k <= el.b; k++) {
+            const int top = el.cy - k, bottom = el.cy + el.ey + k;
+            const bool top_in = top >= ya && top <= yb;
+            const bool bottom_in = bottom >= ya && bottom <= yb && (el.ey || k);
+            if (!top_in && !bottom_in) {
+                if (top < ya && bottom > yb) break;   // both past the visible rows from here on
+                continue;
+            }
+            const int e = t[k];
+            int spans[2][2];
+            int count = 1;
+            spans[0][0] = left_edge - e, spans[0][1] = right_edge + e;
+            if (!fill) {
+                const int inner = std::min(t[k + 1] + 1, e);
+                if (left_edge - inner + 1 < right_edge + inner) {
+                    spans[0][1] = left_edge - inner;
+                    spans[1][0] = right_edge + inner, spans[1][1] = right_edge + e;
+                    count = 2;
+                }
+            }
+            for (int i = 0; i < count; i++) {
+                const int xa = std::max(spans[i][0], r.x1), xb = std::min(spans[i][1], r.x2);
+                if (xa > xb) continue;
+                if (top_in) store_span(top, xa, xb, color, m);
+                if (bottom_in) store_span(bottom, xa, xb, color, m);
+            }
+        }
+        machine.screen_serial++;
+        return;
+    }
     // Rows come inside the visible rows; only the columns need clipping.
     el.rows(fill, [&](int y, int xa, int xb) {
         if (xa > xb) std::swap(xa, xb);
