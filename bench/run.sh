@@ -4,7 +4,7 @@
 #
 # Environment: BENCH_SCENES (comma list, default all), BENCH_TOOLS (comma list, default all),
 # BENCH_SCALE (scene size factor, default 1), BENCH_LIMIT (seconds before a tool is given up
-# on a scene, default 60), BENCH_RUNS (hyperfine runs of a quick command, default 5),
+# on a scene, default 60), BENCH_RUNS (hyperfine runs of a command under 0.5 s, default 15),
 # BENCH_NO_DEPS=1 (skip installing).
 set -e
 cd "$(dirname "$0")/.."
@@ -14,12 +14,12 @@ OUT="$B/bench-out"
 SC="$OUT/scenes"
 PNG="$OUT/png"
 LIMIT=${BENCH_LIMIT:-60}
-RUNS=${BENCH_RUNS:-5}
+RUNS=${BENCH_RUNS:-15}
 SCALE=${BENCH_SCALE:-1}
 SCENES=${BENCH_SCENES:-lines,dots,boxes,circles,polygons,mixed,empty}
 TOOLS=${BENCH_TOOLS:-zyp,lower_bound,imagemagick,graphicsmagick,netpbm,rsvg,gd,cairo,pillow}
 
-[ -n "$BENCH_NO_DEPS" ] || bench/deps.sh
+[ -n "$BENCH_NO_DEPS" ] || bench/deps.sh >&2
 cmake -S . -B "$B" -DCMAKE_BUILD_TYPE=Release -DZYP_TESTS=OFF -DZYP_BENCH=ON >/dev/null
 cmake --build "$B" -j"$(nproc)" >/dev/null
 mkdir -p "$OUT/json" "$PNG"
@@ -91,7 +91,8 @@ for s in $(echo "$SCENES" | tr , ' '); do
     mem=$(tail -n 1 "$OUT/mem.txt")
     probe=$(echo "$start $end" | awk '{print $2 - $1}')
     # Slow commands get fewer runs; past 15 s the probe stands in for the warm-up.
-    opts=$(echo "$probe $RUNS" | awk '{ if ($1 < 2) print "--warmup 1 --runs " $2;
+    opts=$(echo "$probe $RUNS" | awk '{ if ($1 < 0.5) print "--warmup 2 --runs " $2;
+                                         else if ($1 < 2) print "--warmup 1 --runs 5";
                                          else if ($1 < 15) print "--warmup 1 --runs 3";
                                          else print "--warmup 0 --runs 1" }')
     json="$OUT/json/$s-$t.json"
