@@ -279,13 +279,14 @@ void _settextwindow(int16_t row1, int16_t col1, int16_t row2, int16_t col2) {
 }
 
 rccoord _settextposition(int16_t row, int16_t col) {
+    const int row1 = machine.win_row1, col1 = machine.win_col1;
+    rccoord previous;
+    previous.row = static_cast<int16_t>(machine.text_row - row1 + 1);
+    previous.col = static_cast<int16_t>(machine.text_col - col1 + 1);
+    machine.text_row = static_cast<int16_t>(row1 + std::clamp<int>(row, 1, machine.win_row2 - row1 + 1) - 1);
+    machine.text_col = static_cast<int16_t>(col1 + std::clamp<int>(col, 1, machine.win_col2 - col1 + 1) - 1);
+    // Logged last, so the common path keeps its values in registers it need not save.
     LOG("_settextposition(%d, %d)", row, col);
-    rccoord previous{static_cast<int16_t>(machine.text_row - machine.win_row1 + 1),
-                     static_cast<int16_t>(machine.text_col - machine.win_col1 + 1)};
-    const int height = machine.win_row2 - machine.win_row1 + 1;
-    const int width = machine.win_col2 - machine.win_col1 + 1;
-    machine.text_row = static_cast<int16_t>(machine.win_row1 + std::clamp<int>(row, 1, height) - 1);
-    machine.text_col = static_cast<int16_t>(machine.win_col1 + std::clamp<int>(col, 1, width) - 1);
     return previous;
 }
 
