@@ -30,6 +30,25 @@ def main():
     print("\nRatio > 1: the tool takes longer than zyp. n/a: the tool has no such shapes "
           "(ppmdraw: no ellipses, no filled polygons).")
 
+    # One line a scene: zyp against the lower bound and against the fastest peer.
+    print("\n| scene | zyp s | lower bound s | zyp / lower bound | fastest peer | its s | peer / zyp |")
+    print("|---|---:|---:|---:|---|---:|---:|")
+    scenes = []
+    for r in rows:
+        if r[0] not in scenes:
+            scenes.append(r[0])
+    for scene in scenes:
+        z = zyp.get(scene)
+        timed = {r[1]: float(r[3]) for r in rows if r[0] == scene and r[2] == "ok"}
+        lb = timed.get("lower_bound")
+        peers = [(t, tool) for tool, t in timed.items() if tool not in ("zyp", "lower_bound")]
+        if z is None:
+            continue
+        best = min(peers) if peers else None
+        print("| %s | %.4f | %s | %s | %s | %s | %s |" % (
+            scene, z, "%.4f" % lb if lb else "", "%.2f" % (z / lb) if lb else "",
+            best[1] if best else "", "%.4f" % best[0] if best else "", "%.2f" % (best[0] / z) if best else ""))
+
 
 if __name__ == "__main__":
     main()
