@@ -3,6 +3,8 @@
 
 #include "font.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -37,11 +39,22 @@ Rect visible() {
 inline void store_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
     uint8_t* row = machine.framebuffer + static_cast<std::size_t>(y) * machine.info.width;
     if (!mask || mask[y & 7] == 0xFF) {
-        // Outlines are mostly spans of a few pixels, cheaper stored as two overlapping words
-        // than handed to memset (which a plain byte loop is compiled into).
+        // Outlines are mostly spans of a few pixels, of lengths too varied for a branch on the
+        // length to guess right: 16 bytes are merged with the span's first n under a mask and
+        // written back whole, where they lie inside the framebuffer. Longer spans and the
+        // framebuffer's last bytes take two overlapping words or memset (which a plain byte loop
+        // is compiled into).
         const std::size_t n = static_cast<std::size_t>(xb - xa + 1);
         uint8_t* p = row + xa;
-        if (n >= 8 && n <= 16) {
+        if (n <= 16 && p + 16 <= machine.framebuffer + sizeof machine.framebuffer) {
+            alignas(16) static constexpr uint8_t FIRST[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+            const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FIRST + 16 - n));
+            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i v = _mm_set1_epi8(static_cast<char>(color));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                             _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, old)));
+        } else if (n >= 8 && n <= 16) {
             const uint64_t v = 0x0101010101010101ull * color;
             std::memcpy(p, &v, 8);
             std::memcpy(p + n - 8, &v, 8);
