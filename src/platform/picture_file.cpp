@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -17,6 +17,17 @@ void put32(uint8_t* p, uint32_t v) {
     p[2] = static_cast<uint8_t>(v >> 8);
     p[3] = static_cast<uint8_t>(v);
 }
+
+// Storage kept from picture to picture and left uninitialised: only the bytes written are
+// ever touched, so a small compressed picture does not fault in pages for its worst case.
+struct Buffer {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    uint8_t* at_least(size_t n) {
+        if (n > size) bytes.reset(new uint8_t[n]), size = n;
+        return bytes.get();
+    }
+};
 
 // One chunk: length, type, data, CRC of type and data.
 bool write_chunk(std::FILE* file, const char* type, const uint8_t* data, size_t size) {
@@ -34,16 +45,17 @@ bool write_chunk(std::FILE* file, const char* type, const uint8_t* data, size_t 
 
 // Compresses size bytes of rows already laid out with their filter bytes and writes the file:
 // colour type 2 (RGB) or 3 (palette, with its entries) at the given bits per sample.
-bool write_rows(std::FILE* file, int width, int height, const std::vector<uint8_t>& raw, size_t size, int depth,
+bool write_rows(std::FILE* file, int width, int height, const uint8_t* raw, size_t size, int depth,
                 int colour_type, const uint8_t* palette, size_t palette_size, std::string* error) {
     static libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
     if (!compressor) {
         if (error) *error = "out of memory";
         return false;
     }
-    static std::vector<uint8_t> packed;
-    packed.resize(libdeflate_zlib_compress_bound(compressor, size));
-    const size_t packed_size = libdeflate_zlib_compress(compressor, raw.data(), size, packed.data(), packed.size());
+    static Buffer out;
+    const size_t bound = libdeflate_zlib_compress_bound(compressor, size);
+    uint8_t* packed = out.at_least(bound);
+    const size_t packed_size = libdeflate_zlib_compress(compressor, raw, size, packed, bound);
     if (packed_size == 0) {
         if (error) *error = "cannot compress the picture";
         return false;
@@ -60,7 +72,7 @@ bool write_rows(std::FILE* file, int width, int height, const std::vector<uint8_
     errno = 0;
     bool ok = std::fwrite(SIGNATURE, 1, 8, file) == 8 && write_chunk(file, "IHDR", header, sizeof header) &&
               (!palette || write_chunk(file, "PLTE", palette, palette_size)) &&
-              write_chunk(file, "IDAT", packed.data(), packed_size) && write_chunk(file, "IEND", nullptr, 0);
+              write_chunk(file, "IDAT", packed, packed_size) && write_chunk(file, "IEND", nullptr, 0);
     // stdio buffers: a full disk shows only once the buffer is pushed out.
     if (!ok || std::fflush(file) != 0 || std::ferror(file)) {
         if (error) *error = errno ? std::strerror(errno) : "write error";
@@ -69,12 +81,11 @@ bool write_rows(std::FILE* file, int width, int height, const std::vector<uint8_
     return true;
 }
 
-// Rows with filter byte 0 (none): screens are flat colour, which LZ77 catches as it is.
-// Four spare bytes let each pixel be stored as one 32-bit word.
-std::vector<uint8_t>& raw_rows(int width, int height) {
-    static std::vector<uint8_t> raw;
-    raw.resize((static_cast<size_t>(width) * 3 + 1) * static_cast<size_t>(height) + 4);
-    return raw;
+// Rows of row_bytes with filter byte 0 (none): screens are flat colour, which LZ77 catches as
+// it is.
+uint8_t* raw_rows(size_t row_bytes, int height) {
+    static Buffer raw;
+    return raw.at_least((row_bytes + 1) * static_cast<size_t>(height));
 }
 
 }  // namespace
@@ -85,9 +96,9 @@ bool picture_write_png(std::FILE* file, int width, int height, const uint8_t* rg
         return false;
     }
     const size_t row = static_cast<size_t>(width) * 3;
-    std::vector<uint8_t>& raw = raw_rows(width, height);
+    uint8_t* raw = raw_rows(row, height);
     for (int y = 0; y < height; y++) {
-        uint8_t* out = &raw[(row + 1) * static_cast<size_t>(y)];
+        uint8_t* out = raw + (row + 1) * static_cast<size_t>(y);
         out[0] = 0;
         std::memcpy(out + 1, rgb + row * static_cast<size_t>(y), row);
     }
@@ -114,10 +125,10 @@ bool picture_write_png_indexed(std::FILE* file, int width, int height, const uin
         palette[3 * i + 2] = static_cast<uint8_t>(rgb_of[i]);
     }
     const size_t row = (static_cast<size_t>(width) * static_cast<size_t>(depth) + 7) / 8;
-    std::vector<uint8_t>& raw = raw_rows(width, height);
+    uint8_t* raw = raw_rows(row, height);
     const int per_byte = 8 / depth;
     for (int y = 0; y < height; y++) {
-        uint8_t* out = &raw[(row + 1) * static_cast<size_t>(y)];
+        uint8_t* out = raw + (row + 1) * static_cast<size_t>(y);
         out[0] = 0;
         const uint8_t* in = pixels + static_cast<size_t>(width) * static_cast<size_t>(y);
         if (depth == 8) {
