@@ -12,5 +12,5 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZYP_SANITIZE=ON >/dev/nu
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
-# A short fuzzing run of both targets (clang, libFuzzer, ASan, UBSan); any finding fails.
-scripts/fuzz.sh "${ZYP_FUZZ_SECONDS:-60}"
+# Two minutes of fuzzing each target (clang, libFuzzer, ASan, UBSan); any finding fails.
+scripts/fuzz.sh "${ZYP_FUZZ_SECONDS:-120}"
