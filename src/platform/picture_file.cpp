@@ -136,13 +136,23 @@ bool picture_write_png_indexed(std::FILE* file, int width, int height, const uin
             continue;
         }
         // Leftmost pixel in the high bits; the last byte of a row padded with zero bits.
-        for (size_t b = 0; b < row; b++) {
+        const size_t whole = static_cast<size_t>(width) / static_cast<size_t>(per_byte);
+        if (depth == 4) {
+            for (size_t b = 0; b < whole; b++) out[1 + b] = static_cast<uint8_t>(in[2 * b] << 4 | in[2 * b + 1]);
+        } else {
+            for (size_t b = 0; b < whole; b++) {
+                unsigned v = 0;
+                for (int k = 0; k < per_byte; k++) v = (v << depth) | in[b * static_cast<size_t>(per_byte) + static_cast<size_t>(k)];
+                out[1 + b] = static_cast<uint8_t>(v);
+            }
+        }
+        if (whole < row) {
             unsigned v = 0;
             for (int k = 0; k < per_byte; k++) {
-                const size_t x = b * static_cast<size_t>(per_byte) + static_cast<size_t>(k);
+                const size_t x = whole * static_cast<size_t>(per_byte) + static_cast<size_t>(k);
                 v = (v << depth) | (x < static_cast<size_t>(width) ? in[x] : 0u);
             }
-            out[1 + b] = static_cast<uint8_t>(v);
+            out[1 + whole] = static_cast<uint8_t>(v);
         }
     }
     return write_rows(file, width, height, raw, (row + 1) * static_cast<size_t>(height), depth, 3, palette,
