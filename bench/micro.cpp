@@ -34,14 +34,7 @@ void setup() {
         std::exit(1);
     }
     zyp_reset();
-    setup_display();
-    set_default_colors();
-    _setcliprgn(0, 0, static_cast<int16_t>(static_cast<int>(x_extent)),
-                static_cast<int16_t>(static_cast<int>(y_extent) - 60));
-    _setvieworg(0, 0);
-    _setlinestyle(0xFFFF);
-    _settextwindow(0, 0, 23, 79);
-    std::strcpy(status_text, blank_row);
+    lay_out_screen();
 }
 
 struct Seg {

@@ -96,6 +96,17 @@ void quit_now(int) {
     dos_exit(0);
 }
 
+void lay_out_screen() {
+    setup_display();
+    set_default_colors();
+    _setcliprgn(0, 0, static_cast<int16_t>(static_cast<int>(x_extent)),
+                static_cast<int16_t>(static_cast<int>(y_extent) - 60));
+    _setvieworg(0, 0);
+    _setlinestyle(0xFFFF);
+    _settextwindow(0, 0, 23, 79);
+    std::strcpy(status_text, blank_row);
+}
+
 void zyp_main() {
     beep_mode = -1;
     install_handler(DOS_SIGINT, "Can't set CTRL-C interrupt - see DOS manual.\n");
@@ -105,14 +116,7 @@ void zyp_main() {
     wait_ms(600);
     cgatext_enabled = 0;
     trace_enabled = 0;
-    setup_display();
-    set_default_colors();
-    _setcliprgn(0, 0, static_cast<int16_t>(static_cast<int>(x_extent)),
-                static_cast<int16_t>(static_cast<int>(y_extent) - 60));
-    _setvieworg(0, 0);
-    _setlinestyle(0xFFFF);
-    _settextwindow(0, 0, 23, 79);
-    std::strcpy(status_text, blank_row);
+    lay_out_screen();
     show_status();
 
     // A command line that ended a coordinate list runs next, as if it had just been read.

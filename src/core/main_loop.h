@@ -17,6 +17,9 @@ extern int16_t trace_enabled;
 // Copies text into the message row, cut to what status_text holds.
 void set_status_text(const char* text);
 void show_status();
+// Sets the display up and lays out the screen: drawing clip region above the status rows, view
+// origin, line style, text window, an empty message row.
+void lay_out_screen();
 void wait_ms(uint32_t milliseconds);
 uint16_t wait_for_key();
 [[noreturn]] void quit_after_key();
