@@ -56,6 +56,32 @@ TEST(DosInput, LineEndsAndCtrlZ) {
     }
 }
 
+// The same line ends in the middle of a long input, where lines are taken a block piece at a
+// time, with newlines and Ctrl-Z either side of the 32nd byte.
+TEST(DosInput, LineEndsInsideLongInput) {
+    const std::string tail(40, 't');
+    const struct {
+        std::string data;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\r\r\nc\rd\n\n", {"a", "b\r", "c\rd", ""}},
+        {std::string(31, 'x') + "\n", {std::string(31, 'x')}},
+        {std::string(32, 'x') + "\n", {std::string(32, 'x')}},
+        {std::string(30, 'x') + "\r\n", {std::string(30, 'x')}},
+        {std::string(31, 'x') + "\r\n", {std::string(31, 'x')}},
+        {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> want = c.lines;
+        want.push_back(tail);
+        EXPECT_EQ(read_all(c.data + tail + "\n").lines, want) << testing::PrintToString(c.data);
+    }
+    // Ctrl-Z before the newline ends the input there, close by or past 32 bytes.
+    EXPECT_EQ(read_all("ab\x1A" "cd\n" + tail + "\n").lines, std::vector<std::string>{"ab"});
+    EXPECT_EQ(read_all(std::string(33, 'x') + "\x1A\n" + tail).lines, std::vector<std::string>{std::string(33, 'x')});
+    EXPECT_EQ(read_all("\x1A\n" + tail).lines, std::vector<std::string>{});
+}
+
 TEST(DosInput, LongLinesAreReadWhole) {
     std::string big(1000000, 'x');
     Lines r = read_all(".dot " + big + "\r\nnext\n");

@@ -377,7 +377,10 @@ Cell cells[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
 // all have one colour (the status rows always do) the colour is kept once for the range, so a
 // run of text is one copy. A second colour spreads the colours into a plane of their own, with
 // a mark per waiting cell.
-uint8_t wanted_ch[MAX_TEXT_ROWS][MAX_TEXT_COLUMNS + 1];
+// A row of characters is padded past its last column so that a 16-byte piece stored or read
+// at any column, or just past the last, stays inside it.
+constexpr int WANTED_STRIDE = (MAX_TEXT_COLUMNS + 1 + 16 + 15) / 16 * 16;
+alignas(16) uint8_t wanted_ch[MAX_TEXT_ROWS][WANTED_STRIDE];
 uint8_t wanted_color[MAX_TEXT_ROWS][MAX_TEXT_COLUMNS + 1];
 uint8_t wanted_mark[MAX_TEXT_ROWS][MAX_TEXT_COLUMNS + 1];
 struct Waiting {
@@ -449,6 +452,7 @@ Waiting waiting[MAX_TEXT_ROWS];
 
 // Notes that n > 0 characters inside the grid, already in wanted_ch, wait.
 inline void wait_cells(int col, int row, int n, uint8_t color) {
+    machine.screen_serial++;
     Waiting& w = waiting[row];
     const int hi = col + n;
     if (!machine.text_row_pending[row]) {
@@ -465,7 +469,6 @@ inline void wait_cells(int col, int row, int n, uint8_t color) {
     } else {
         wait_mixed(col, row, n, color);
     }
-    machine.screen_serial++;
 }
 
 }  // namespace
@@ -522,14 +525,57 @@ namespace {
     return limit;
 }
 
-int font_put_text(int col, int row, const unsigned char* text, int n, uint8_t color) {
-    if (row < 0 || row >= MAX_TEXT_ROWS || col < 0 || col + n > MAX_TEXT_COLUMNS + 1)
-        return put_text_by_cells(col, row, text, n, color);
-    if (n > 0) {
-        copy_row_text(&wanted_ch[row][col], text, static_cast<size_t>(n));
-        wait_cells(col, row, n, color);
+namespace {
+// 0xFF in the first n bytes of the 16 at KEEP_MASK + 16 - n.
+alignas(16) constexpr uint8_t KEEP_MASK[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+}  // namespace
+
+namespace {
+// font_put_string for texts reaching outside the grid, or read near the end of a page.
+[[gnu::noinline]] int put_string_slowly(int col, int row, const unsigned char* text, int limit, uint8_t color) {
+    const int n = font_text_length(reinterpret_cast<const char*>(text), limit);
+    if (row < 0 || row >= MAX_TEXT_ROWS || col < 0 || col + limit > MAX_TEXT_COLUMNS + 1) {
+        put_text_by_cells(col, row, text, n, color);
+        return n;
     }
-    return col + n;
+    copy_row_text(&wanted_ch[row][col], text, static_cast<size_t>(n));
+    if (n > 0) wait_cells(col, row, n, color);
+    return n;
+}
+}  // namespace
+
+[[gnu::no_sanitize_address]] int font_put_string(int col, int row, const unsigned char* text, int limit, uint8_t color) {
+    if (limit <= 0) return 0;
+    // Every 16-byte piece read, up to 16 bytes past the limit, inside text's page.
+    if (static_cast<unsigned>(row) >= MAX_TEXT_ROWS || col < 0 || col + limit > MAX_TEXT_COLUMNS + 1 ||
+        (reinterpret_cast<uintptr_t>(text) & 4095) > static_cast<uintptr_t>(4096 - 16 - limit))
+        return put_string_slowly(col, row, text, limit, color);
+    // Measured and copied in one pass, 16 bytes at a time; the last piece is merged into what
+    // the row holds, since the cells after the text may be waiting too. The callers' texts are
+    // 16-byte aligned, so the loads never straddle the stores that just wrote the text.
+    uint8_t* to = &wanted_ch[row][col];
+    int n = 0;
+    for (;;) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + n));
+        const unsigned left = static_cast<unsigned>(limit - n);
+        // A bit for each NUL and for each byte at or past the limit.
+        const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) |
+                              (left >= 16 ? 0u : ~0u << left);
+        if (stop == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n), v);
+            n += 16;
+            continue;
+        }
+        const int r = __builtin_ctz(stop);
+        const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(KEEP_MASK + 16 - r));
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + n));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n), _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, old)));
+        n += r;
+        break;
+    }
+    if (n > 0) wait_cells(col, row, n, color);
+    return n;
 }
 
 void font_flush_row(int row) {

@@ -16,9 +16,10 @@ void font_draw_cell(int col, int row, uint8_t ch, uint8_t color);
 // next needed: before anything else draws in its row, and by font_flush. The status rows are
 // rewritten after every input line; only what they finally show is ever drawn.
 void font_put_cell(int col, int row, uint8_t ch, uint8_t color);
-// font_put_cell for n characters from column col on; returns the column after the last.
-int font_put_text(int col, int row, const unsigned char* text, int n, uint8_t color);
-// strnlen(text, limit), reading in the way font_put_text copies.
+// font_put_cell for the characters of text up to its NUL, at most limit of them, from column
+// col on; returns how many were put.
+int font_put_string(int col, int row, const unsigned char* text, int limit, uint8_t color);
+// strnlen(text, limit), reading only aligned 16-byte pieces.
 int font_text_length(const char* text, int limit);
 // Draws the pending characters of one text row, or of all rows.
 void font_flush_row(int row);

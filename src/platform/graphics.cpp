@@ -278,6 +278,13 @@ void _settextwindow(int16_t row1, int16_t col1, int16_t row2, int16_t col2) {
     machine.text_col = machine.win_col1;
 }
 
+namespace {
+[[gnu::noinline]] rccoord log_settextposition(int16_t row, int16_t col, rccoord previous) {
+    call_log("_settextposition(%d, %d)", row, col);
+    return previous;
+}
+}  // namespace
+
 rccoord _settextposition(int16_t row, int16_t col) {
     const int row1 = machine.win_row1, col1 = machine.win_col1;
     rccoord previous;
@@ -285,8 +292,8 @@ rccoord _settextposition(int16_t row, int16_t col) {
     previous.col = static_cast<int16_t>(machine.text_col - col1 + 1);
     machine.text_row = static_cast<int16_t>(row1 + std::clamp<int>(row, 1, machine.win_row2 - row1 + 1) - 1);
     machine.text_col = static_cast<int16_t>(col1 + std::clamp<int>(col, 1, machine.win_col2 - col1 + 1) - 1);
-    // Logged last, so the common path keeps its values in registers it need not save.
-    LOG("_settextposition(%d, %d)", row, col);
+    // Logged last and by a tail call, so the common path saves no registers.
+    if (call_log_file) return log_settextposition(row, col, previous);
     return previous;
 }
 
@@ -302,11 +309,12 @@ void _outtext(const char* text) {
     if (call_log_file) log_outtext(text);
     // Characters past the window's right edge are cut; the position stops one past the edge.
     const int room = machine.win_col2 - machine.text_col + 1;
-    int n = 0;
-    if (room > 0) n = font_text_length(text, room);
-    if (n > 0 && machine_in_graphics())
-        font_put_text(machine.text_col - 1, machine.text_row - 1, reinterpret_cast<const unsigned char*>(text), n,
-                      static_cast<uint8_t>(machine.text_color));
+    if (room <= 0) return;
+    const int n = machine_in_graphics()
+                      ? font_put_string(machine.text_col - 1, machine.text_row - 1,
+                                        reinterpret_cast<const unsigned char*>(text), room,
+                                        static_cast<uint8_t>(machine.text_color))
+                      : font_text_length(text, room);
     machine.text_col = static_cast<int16_t>(machine.text_col + n);
 }
 

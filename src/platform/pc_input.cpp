@@ -1,6 +1,8 @@
 // pc_input.cpp: standard input read in large blocks and cut into DOS text lines.
 #include "pc_input.h"
 
+#include <emmintrin.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +99,27 @@ void pc_input_from_memory(const char* data, std::size_t size) {
 }
 
 long pc_input_line(char** line, std::size_t* capacity) {
+    // The common line: its newline within the next 32 bytes of the block and no Ctrl-Z before
+    // it, found with two compares and copied whole.
+    if (*capacity >= 32 && block_end - cursor >= 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cursor));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cursor + 16));
+        const __m128i nl = _mm_set1_epi8('\n'), z = _mm_set1_epi8(CTRL_Z);
+        const unsigned hits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, nl), _mm_cmpeq_epi8(a, z)))) |
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, nl), _mm_cmpeq_epi8(b, z)))) << 16;
+        if (hits) {
+            long k = __builtin_ctz(hits);
+            if (cursor[k] == '\n') {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(*line), a);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(*line + 16), b);
+                cursor += k + 1;
+                if (k && (*line)[k - 1] == '\r') k--;
+                (*line)[k] = '\0';
+                return k;
+            }
+        }
+    }
     std::size_t length = 0;
     bool started = false;
     if (!grow(line, capacity, 1)) return -1;
