@@ -130,8 +130,12 @@ void dispatch_command(char* line) {
     for (char* p = command_word; *p; p++)
         if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
     for (const Command& c : COMMANDS) {
-        // The letter after the dot settles most comparisons before strcmp is called.
-        if (c.word[1] == command_word[1] && std::strcmp(command_word, c.word) == 0) {
+        // Compared a byte at a time: the word was stored a moment ago, and strcmp's wide loads
+        // would wait for those stores. The letter after the dot settles most comparisons.
+        if (c.word[1] != command_word[1]) continue;
+        std::size_t i = 2;
+        while (c.word[i] != '\0' && c.word[i] == command_word[i]) i++;
+        if (c.word[i] == command_word[i]) {
             c.run(c.argument == USES_BEEP_MODE ? beep_mode : c.argument);
             return;
         }

@@ -49,8 +49,10 @@ void install_handler(int signal_number, const char* failure) {
 }  // namespace
 
 void set_status_text(const char* text) {
-    const std::size_t n = strnlen(text, STATUS_TEXT_SIZE - 1);
-    std::memcpy(status_text, text, n);
+    // A byte at a time: the line was stored a moment ago in 16-byte pieces, and a wider load
+    // that straddles two of them waits until both are written out.
+    std::size_t n = 0;
+    for (; n < STATUS_TEXT_SIZE - 1 && text[n] != '\0'; n++) status_text[n] = text[n];
     status_text[n] = '\0';
 }
 

@@ -546,11 +546,12 @@ namespace {
 }  // namespace
 
 [[gnu::no_sanitize_address]] int font_put_string(int col, int row, const unsigned char* text, int limit, uint8_t color) {
-    if (limit <= 0) return 0;
-    // Every 16-byte piece read, up to 16 bytes past the limit, inside text's page.
-    if (static_cast<unsigned>(row) >= MAX_TEXT_ROWS || col < 0 || col + limit > MAX_TEXT_COLUMNS + 1 ||
+    // Inside the grid (a negative row or column is taken as a large one), and every 16-byte piece
+    // read, up to 16 bytes past the limit, inside text's page.
+    if (limit <= 0 || limit > MAX_TEXT_COLUMNS + 1 || static_cast<unsigned>(row) >= MAX_TEXT_ROWS ||
+        static_cast<unsigned>(col) > static_cast<unsigned>(MAX_TEXT_COLUMNS + 1 - limit) ||
         (reinterpret_cast<uintptr_t>(text) & 4095) > static_cast<uintptr_t>(4096 - 16 - limit))
-        return put_string_slowly(col, row, text, limit, color);
+        return limit <= 0 ? 0 : put_string_slowly(col, row, text, limit, color);
     // Measured and copied in one pass, 16 bytes at a time; the last piece is merged into what
     // the row holds, since the cells after the text may be waiting too. The callers' texts are
     // 16-byte aligned, so the loads never straddle the stores that just wrote the text.

@@ -167,6 +167,11 @@ uint16_t bios_wait_key() {
 // ---- input ----
 
 long dos_getline(char** line, std::size_t* capacity) {
+    // A script read with no front end and no signal waiting: the line itself.
+    if (!any_pending && !front_end.poll && !front_end.read_line && !front_end.waiting_for_input) {
+        const long n = pc_input_line(line, capacity);
+        if (n != PC_INPUT_INTERRUPTED) return n;
+    }
     for (;;) {
         dos_poll_signals();
         if (front_end.poll) {

@@ -321,7 +321,11 @@ void raster_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
 void raster_pixel(int x, int y, uint8_t color) {
     const Rect r = visible();
     if (x < r.x1 || x > r.x2 || y < r.y1 || y > r.y2) return;
-    fill_span(y, x, x, color, nullptr);
+    // fill_span's bookkeeping around a single store.
+    const uint8_t text_row = machine.text_row_of_y[y];
+    if (machine.text_row_pending[text_row]) font_flush_row(text_row);
+    machine.framebuffer[static_cast<std::size_t>(y) * machine.info.width + x] = color;
+    machine.text_row_generation[text_row]++;
     machine.screen_serial++;
 }
 
