@@ -44,8 +44,8 @@ TEST(DegreeTable, SampleEntries) {
         {4, 0.06975647, 0.99756405},   {356, -0.06975648, 0.99756405},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(degree_table[c.degree].sine, c.sine) << c.degree;
-        EXPECT_EQ(degree_table[c.degree].cosine, c.cosine) << c.degree;
+        EXPECT_EQ(degree_table()[c.degree].sine, c.sine) << c.degree;
+        EXPECT_EQ(degree_table()[c.degree].cosine, c.cosine) << c.degree;
     }
 }
 

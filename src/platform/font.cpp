@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -247,15 +248,22 @@ bool load_unifont(const std::vector<uint32_t>& wanted, std::map<uint32_t, std::v
     return true;
 }
 
+// The 8 bytes of a glyph row, 0xFF under each set bit, leftmost pixel first in memory.
+constexpr auto ROW_MASKS = [] {
+    std::array<uint64_t, 256> masks{};
+    for (int bits = 0; bits < 256; bits++)
+        for (int b = 0; b < 8; b++)
+            if (bits & (0x80 >> b)) masks[bits] |= uint64_t{0xFF} << (8 * b);
+    return masks;
+}();
+
 // The drawing masks of every glyph.
 void make_masks() {
     for (int s = 0; s < 3; s++)
         for (int ch = 0; ch < 256; ch++)
             for (int r = 0; r < HEIGHTS[s]; r++) {
                 const uint8_t bits = state.glyph[s][ch][r];
-                uint8_t bytes[8];
-                for (int b = 0; b < 8; b++) bytes[b] = bits & (0x80 >> b) ? 0xFF : 0;
-                std::memcpy(&state.mask[s][ch][r], bytes, 8);
+                state.mask[s][ch][r] = ROW_MASKS[bits];
                 // Line-drawing characters continue into the 9th column, as on the MDA and VGA.
                 state.ninth[s][ch][r] = ch >= 0xC0 && ch <= 0xDF && (bits & 1) ? 0xFF : 0;
             }

@@ -31,7 +31,9 @@ struct Machine {
     // Video mode and screen.
     ModeInfo info{};                      // of the mode in force
     int16_t colors = 16;                  // colour indexes in force (4 for mode 16 with 64 KB)
-    uint8_t framebuffer[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT]{};  // info.width per row
+    // info.width per row. Not cleared by the constructor: setting a mode clears what it shows,
+    // and nothing reads past that.
+    uint8_t framebuffer[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT];
     long palette[PALETTE_ENTRIES]{};      // 0x00BBGGRR, 6-bit components
     int16_t cga_palette = 0;              // mode 4 palette number
     long background = 0;                  // last _setbkcolor value

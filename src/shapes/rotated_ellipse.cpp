@@ -12,25 +12,28 @@ namespace {
 
 constexpr long double TABLE_PI = 3.14159265L;   // the short pi the table was made with
 
-DegreeEntry table_storage[DEGREES];
-
 // The nearest double to a value rounded to 8 decimal places.
 double round8(long double v) { return static_cast<double>(std::round(v * 1e8L)) / 1e8; }
-
-const DegreeEntry (&build_table())[DEGREES] {
-    for (int d = 0; d < DEGREES; d++) {
-        long double radians = d * TABLE_PI / 180.0L;
-        table_storage[d] = DegreeEntry{round8(std::sin(radians)), round8(std::cos(radians))};
-    }
-    return table_storage;
-}
 
 // Parameter slots of ellipse_params.
 enum { FIRST_AXIS, SECOND_AXIS, ROTATION, STEP, CENTRE_X, CENTRE_Y };
 
 }  // namespace
 
-const DegreeEntry (&degree_table)[DEGREES] = build_table();
+const DegreeEntry (&degree_table())[DEGREES] {
+    // Made when first needed: most runs draw no rotated ellipse, and the 720 extended-precision
+    // sines and cosines are a tenth of the start-up.
+    static DegreeEntry table[DEGREES];
+    static const bool built = [] {
+        for (int d = 0; d < DEGREES; d++) {
+            long double radians = d * TABLE_PI / 180.0L;
+            table[d] = DegreeEntry{round8(std::sin(radians)), round8(std::cos(radians))};
+        }
+        return true;
+    }();
+    (void)built;
+    return table;
+}
 
 void draw_rotated_ellipse(const int16_t* params, int16_t fill_control) {
     const int16_t a = static_cast<int16_t>(params[FIRST_AXIS] / 2);
@@ -39,11 +42,12 @@ void draw_rotated_ellipse(const int16_t* params, int16_t fill_control) {
     int r = (360 - static_cast<int>(params[ROTATION])) % 360;
     if (r < 0) r += 360;
     int step = params[STEP] < 1 ? 1 : params[STEP];
-    const long double cos_r = degree_table[r].cosine, sin_r = degree_table[r].sine;
+    const DegreeEntry (&degrees)[DEGREES] = degree_table();
+    const long double cos_r = degrees[r].cosine, sin_r = degrees[r].sine;
     int16_t n = 0;
     for (int h = 0; h < DEGREES; h += step) {
-        int16_t u = trunc_to_int16(a * static_cast<long double>(degree_table[h].cosine));
-        int16_t v = trunc_to_int16(b * static_cast<long double>(degree_table[h].sine));
+        int16_t u = trunc_to_int16(a * static_cast<long double>(degrees[h].cosine));
+        int16_t v = trunc_to_int16(b * static_cast<long double>(degrees[h].sine));
         int16_t x = trunc_to_int16(u * cos_r + v * sin_r);
         int16_t y = trunc_to_int16(u * sin_r - v * cos_r);
         point_x[n] = static_cast<int16_t>(params[CENTRE_X] + x);

@@ -10,7 +10,7 @@ struct DegreeEntry {
     double sine, cosine;
 };
 // sin and cos of d x 3.14159265 / 180, each rounded to 8 decimal places.
-extern const DegreeEntry (&degree_table)[DEGREES];
+const DegreeEntry (&degree_table())[DEGREES];
 
 void draw_rotated_ellipse(const int16_t* ellipse_params, int16_t fill_control);
 void cmd_ellipse(int16_t fill_control);
