@@ -72,23 +72,26 @@ const Command COMMANDS[] = {
 }  // namespace
 
 char* next_token(char* text, const char* delimiters) {
-    // The delimiter set as a table, rebuilt only when another set is asked for.
+    // Each byte's class for the delimiter set, rebuilt only when another set is asked for: the
+    // NUL ends both the skip and the token in the one test of each loop.
+    enum : uint8_t { PART, DELIMITER, END };
     static const char* table_for = nullptr;
-    static bool is_delimiter[256];
+    static uint8_t byte_class[256];
     if (delimiters != table_for) {
-        std::memset(is_delimiter, 0, sizeof is_delimiter);
-        for (const unsigned char* d = reinterpret_cast<const unsigned char*>(delimiters); *d; d++) is_delimiter[*d] = true;
+        std::memset(byte_class, PART, sizeof byte_class);
+        for (const unsigned char* d = reinterpret_cast<const unsigned char*>(delimiters); *d; d++) byte_class[*d] = DELIMITER;
+        byte_class[0] = END;
         table_for = delimiters;
     }
     unsigned char* p = reinterpret_cast<unsigned char*>(text ? text : token_position);
     if (!p) return nullptr;
-    while (*p && is_delimiter[*p]) p++;
+    while (byte_class[*p] == DELIMITER) p++;
     if (!*p) {
         token_position = nullptr;
         return nullptr;
     }
     unsigned char* end = p;
-    while (*end && !is_delimiter[*end]) end++;
+    while (byte_class[*end] == PART) end++;
     if (*end) {
         *end = '\0';
         token_position = reinterpret_cast<char*>(end + 1);

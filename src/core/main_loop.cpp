@@ -48,9 +48,28 @@ void install_handler(int signal_number, const char* failure) {
 
 }  // namespace
 
+namespace {
+constexpr uint64_t ONES = 0x0101010101010101ull;
+bool has_nul(uint64_t bytes) { return ((bytes - ONES) & ~bytes & (ONES << 7)) != 0; }
+static_assert(STATUS_TEXT_SIZE % 16 == 0);
+}  // namespace
+
 void set_status_text(const char* text) {
-    // A byte at a time: the line was stored a moment ago in 16-byte pieces, and a wider load
-    // that straddles two of them waits until both are written out.
+    if (text == line_buffer && line_buffer_capacity >= STATUS_TEXT_SIZE) {
+        // The line buffer holds at least as many bytes as the message row: copied in 16-byte
+        // pieces, the way it was just stored (a wider load straddling two of those stores
+        // would wait for both), up to the piece that holds its end.
+        for (std::size_t i = 0; i < STATUS_TEXT_SIZE; i += 16) {
+            uint64_t lo, hi;
+            std::memcpy(&lo, text + i, 8);
+            std::memcpy(&hi, text + i + 8, 8);
+            std::memcpy(status_text + i, &lo, 8);
+            std::memcpy(status_text + i + 8, &hi, 8);
+            if (has_nul(lo) || has_nul(hi)) break;
+        }
+        status_text[STATUS_TEXT_SIZE - 1] = '\0';
+        return;
+    }
     std::size_t n = 0;
     for (; n < STATUS_TEXT_SIZE - 1 && text[n] != '\0'; n++) status_text[n] = text[n];
     status_text[n] = '\0';
