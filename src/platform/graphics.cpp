@@ -270,10 +270,10 @@ void _settextwindow(int16_t row1, int16_t col1, int16_t row2, int16_t col2) {
     const int rows = machine.info.text_rows, cols = machine.info.text_cols;
     int r1 = std::clamp<int>(row1, 1, rows), r2 = std::clamp<int>(row2, 1, rows);
     int c1 = std::clamp<int>(col1, 1, cols), c2 = std::clamp<int>(col2, 1, cols);
-    machine.win_row1 = static_cast<int16_t>(std::min(r1, r2));
-    machine.win_row2 = static_cast<int16_t>(std::max(r1, r2));
-    machine.win_col1 = static_cast<int16_t>(std::min(c1, c2));
-    machine.win_col2 = static_cast<int16_t>(std::max(c1, c2));
+    machine.win_row1 = std::min(r1, r2);
+    machine.win_row2 = std::max(r1, r2);
+    machine.win_col1 = std::min(c1, c2);
+    machine.win_col2 = std::max(c1, c2);
     machine.text_row = machine.win_row1;
     machine.text_col = machine.win_col1;
 }
@@ -290,8 +290,8 @@ rccoord _settextposition(int16_t row, int16_t col) {
     rccoord previous;
     previous.row = static_cast<int16_t>(machine.text_row - row1 + 1);
     previous.col = static_cast<int16_t>(machine.text_col - col1 + 1);
-    machine.text_row = static_cast<int16_t>(row1 + std::clamp<int>(row, 1, machine.win_row2 - row1 + 1) - 1);
-    machine.text_col = static_cast<int16_t>(col1 + std::clamp<int>(col, 1, machine.win_col2 - col1 + 1) - 1);
+    machine.text_row = std::min(std::max<int>(row1 + row - 1, row1), machine.win_row2);
+    machine.text_col = std::min(std::max<int>(col1 + col - 1, col1), machine.win_col2);
     // Logged last and by a tail call, so the common path saves no registers.
     if (call_log_file) return log_settextposition(row, col, previous);
     return previous;
@@ -315,7 +315,7 @@ void _outtext(const char* text) {
                                         reinterpret_cast<const unsigned char*>(text), room,
                                         static_cast<uint8_t>(machine.text_color))
                       : font_text_length(text, room);
-    machine.text_col = static_cast<int16_t>(machine.text_col + n);
+    machine.text_col += n;
 }
 
 int16_t _displaycursor(int16_t on) {

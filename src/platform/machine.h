@@ -42,12 +42,14 @@ struct Machine {
     int16_t pos_x = 0, pos_y = 0;         // graphics position
     uint16_t line_style = 0xFFFF;
     uint8_t fill_mask[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    int16_t win_row1 = 1, win_col1 = 1, win_row2 = 25, win_col2 = 80;  // text window, screen based
+    // Text window, screen based; held as int, as the text position is, for the arithmetic of
+    // the calls made after every input line.
+    int win_row1 = 1, win_col1 = 1, win_row2 = 25, win_col2 = 80;
     // Text position, screen based. Kept apart: _outtext stores the column alone, and a later
     // load of both as one word would wait for that store to retire.
-    int16_t text_row = 1;
-    bool cursor_padding_ = false;
-    int16_t text_col = 1;
+    int text_row = 1;
+    int cursor_padding_ = 0;
+    int text_col = 1;
     bool cursor_on = false;
     bool ever_graphics = false;           // a graphics mode was set during the run
     uint64_t screen_serial = 0;           // bumped by every change of the picture

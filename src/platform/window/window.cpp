@@ -328,7 +328,7 @@ void echo(uint8_t ch) {
 // A line typed in the window, echoed at the text position as DOS echoed it on the screen.
 long on_read_line(char** line, std::size_t* capacity) {
     std::size_t length = 0;
-    const int16_t start_col = machine.text_col;
+    const int start_col = machine.text_col;
     awaiting_input = true;
     dirty = true;
     auto finish = [&](long result) {
