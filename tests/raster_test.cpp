@@ -120,6 +120,26 @@ TEST_F(Raster, TextModeDrawsNothing) {
     for (uint8_t b : machine.framebuffer) ASSERT_EQ(b, 0);
 }
 
+// The last graphics screen survives a text mode and the clearing of the next graphics mode.
+TEST_F(Raster, SnapshotKeepsTheLastGraphicsScreen) {
+    raster_pixel(3, 4, 5);
+    machine_take_snapshot();
+    machine_set_mode(3);
+    ASSERT_TRUE(screen_snapshot.taken);
+    EXPECT_EQ(machine_snapshot_pixels()[4 * W + 3], 5);
+    machine_set_mode(16);   // 640 x 350, cleared
+    EXPECT_EQ(machine.framebuffer[4 * W + 3], 0);
+    EXPECT_EQ(screen_snapshot.width, W);
+    EXPECT_EQ(screen_snapshot.height, H);
+    EXPECT_EQ(machine_snapshot_pixels()[4 * W + 3], 5);
+    raster_pixel(0, 0, 2);
+    machine_take_snapshot();
+    machine_set_mode(3);
+    EXPECT_EQ(screen_snapshot.height, 350);
+    EXPECT_EQ(machine_snapshot_pixels()[0], 2);
+    EXPECT_EQ(machine_snapshot_pixels()[4 * W + 3], 0);
+}
+
 TEST_F(Raster, LineKnownPixelsBothDirections) {
     const Pixels expected{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}};
     raster_line(0, 0, 5, 2, 1);

@@ -113,6 +113,12 @@ void machine_set_mode(int mode) {
         machine.info.colors = 4;
         machine.info.bits_per_pixel = 2;
     }
+    if (screen_snapshot.in_framebuffer && m->width > 0) {
+        // The new mode clears the framebuffer: the last picture moves out first.
+        std::memcpy(screen_snapshot.pixels, machine.framebuffer,
+                    static_cast<size_t>(screen_snapshot.width) * screen_snapshot.height);
+        screen_snapshot.in_framebuffer = false;
+    }
     std::memset(machine.framebuffer, 0, static_cast<size_t>(m->width) * m->height);
     std::memcpy(machine.palette, STANDARD_COLORS, sizeof machine.palette);
     machine.background = 0;
@@ -150,7 +156,7 @@ void machine_reset(int16_t adapter, int16_t monitor, int16_t memory_kb, bool hea
     machine_set_mode(text_mode_of_monitor());
     machine.color = 15;
     machine.ever_graphics = false;
-    screen_snapshot.taken = false;
+    screen_snapshot.taken = screen_snapshot.in_framebuffer = false;
     speaker_reset();
 }
 
@@ -201,7 +207,10 @@ void machine_take_snapshot() {
     screen_snapshot.width = machine.info.width;
     screen_snapshot.height = machine.info.height;
     for (int i = 0; i < 256; i++) screen_snapshot.rgb_of[i] = machine_index_rgb(static_cast<uint8_t>(i));
-    std::memcpy(screen_snapshot.pixels, machine.framebuffer,
-                static_cast<size_t>(screen_snapshot.width) * screen_snapshot.height);
+    screen_snapshot.in_framebuffer = true;
     screen_snapshot.taken = true;
+}
+
+const uint8_t* machine_snapshot_pixels() {
+    return screen_snapshot.in_framebuffer ? machine.framebuffer : screen_snapshot.pixels;
 }

@@ -89,15 +89,20 @@ void machine_screen_rgb(uint8_t* rgb);
 // The screen as it last stood in a graphics mode: its indexes and the colour each showed,
 // taken whenever a graphics mode is left and at the end of the run, so the picture file shows
 // the screen just before restore.
+// The pixels stay in the framebuffer, which a text mode does not touch, until the next
+// graphics mode is set: only then are they copied out (most runs end in the text mode).
 struct Snapshot {
     bool taken = false;
+    bool in_framebuffer = false;   // pixels are still machine.framebuffer's first bytes
     int width = 0, height = 0;
     uint32_t rgb_of[256];   // 0x00RRGGBB of each index
     uint8_t pixels[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT];
 };
 extern Snapshot screen_snapshot;
-// Copies the screen into screen_snapshot when a graphics mode is in force.
+// Takes screen_snapshot when a graphics mode is in force.
 void machine_take_snapshot();
+// The snapshot's width * height indexes.
+const uint8_t* machine_snapshot_pixels();
 
 // One of the sixteen standard colours, 0x00BBGGRR.
 long standard_color(int i);

@@ -274,7 +274,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
             if (!f) error = std::strerror(errno);
             if (f) {
                 ok = picture_write_png_indexed(f, screen_snapshot.width, screen_snapshot.height,
-                                               screen_snapshot.pixels, screen_snapshot.rgb_of, &error);
+                                               machine_snapshot_pixels(), screen_snapshot.rgb_of, &error);
                 if (std::fclose(f) != 0 && ok) ok = false, error = std::strerror(errno);
             }
             if (!ok) {
