@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -386,8 +387,8 @@ Cell cells[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
 // run of text is one copy. A second colour spreads the colours into a plane of their own, with
 // a mark per waiting cell.
 // A row of characters is padded past its last column so that a 16-byte piece stored or read
-// at any column, or just past the last, stays inside it.
-constexpr int WANTED_STRIDE = (MAX_TEXT_COLUMNS + 1 + 16 + 15) / 16 * 16;
+// at any column, or just past the last, stays inside it; a power of two, for the indexing.
+constexpr int WANTED_STRIDE = std::bit_ceil(static_cast<unsigned>(MAX_TEXT_COLUMNS + 1 + 16));
 alignas(16) uint8_t wanted_ch[MAX_TEXT_ROWS][WANTED_STRIDE];
 uint8_t wanted_color[MAX_TEXT_ROWS][MAX_TEXT_COLUMNS + 1];
 uint8_t wanted_mark[MAX_TEXT_ROWS][MAX_TEXT_COLUMNS + 1];
@@ -398,8 +399,8 @@ struct Waiting {
 };
 Waiting waiting[MAX_TEXT_ROWS];
 
-// A second colour in a row's waiting cells (rare): the colours and marks go per cell.
-[[gnu::noinline]] void wait_mixed(int col, int row, int n, uint8_t color) {
+// A second colour in a row's waiting cells (rare): the colours and marks go per cell. Returns n.
+[[gnu::noinline]] int wait_mixed(int col, int row, int n, uint8_t color) {
     Waiting& w = waiting[row];
     if (!w.mixed) {
         std::memset(&wanted_color[row][w.lo], w.color, w.hi - w.lo);
@@ -410,6 +411,7 @@ Waiting waiting[MAX_TEXT_ROWS];
     std::memset(&wanted_mark[row][col], 1, static_cast<size_t>(n));
     w.lo = static_cast<uint8_t>(std::min<int>(w.lo, col));
     w.hi = static_cast<uint8_t>(std::max<int>(w.hi, col + n));
+    return n;
 }
 
 // Copies n <= MAX_TEXT_COLUMNS + 1 bytes in 16-byte pieces. A plain memcpy of a size known to
@@ -458,8 +460,9 @@ Waiting waiting[MAX_TEXT_ROWS];
     if (rest) *p = static_cast<uint8_t>(lo);
 }
 
-// Notes that n > 0 characters inside the grid, already in wanted_ch, wait.
-inline void wait_cells(int col, int row, int n, uint8_t color) {
+// Notes that n > 0 characters inside the grid, already in wanted_ch, wait; returns n (the rare
+// case returns by a tail call, so the common path saves no registers).
+inline int wait_cells(int col, int row, int n, uint8_t color) {
     machine.screen_serial++;
     Waiting& w = waiting[row];
     const int hi = col + n;
@@ -475,8 +478,9 @@ inline void wait_cells(int col, int row, int n, uint8_t color) {
         if (w.mixed) std::memset(&wanted_mark[row][w.lo], 0, w.hi - w.lo);
         w = Waiting{static_cast<uint8_t>(col), static_cast<uint8_t>(hi), color, false};
     } else {
-        wait_mixed(col, row, n, color);
+        return wait_mixed(col, row, n, color);
     }
+    return n;
 }
 
 }  // namespace
@@ -555,36 +559,33 @@ namespace {
 
 [[gnu::no_sanitize_address]] int font_put_string(int col, int row, const unsigned char* text, int limit, uint8_t color) {
     // Inside the grid (a negative row or column is taken as a large one), and every 16-byte piece
-    // read, up to 16 bytes past the limit, inside text's page.
+    // read, up to 16 bytes past the longest limit, inside text's page.
     if (limit <= 0 || limit > MAX_TEXT_COLUMNS + 1 || static_cast<unsigned>(row) >= MAX_TEXT_ROWS ||
         static_cast<unsigned>(col) > static_cast<unsigned>(MAX_TEXT_COLUMNS + 1 - limit) ||
-        (reinterpret_cast<uintptr_t>(text) & 4095) > static_cast<uintptr_t>(4096 - 16 - limit))
+        (reinterpret_cast<uintptr_t>(text) & 4095) > 4096 - 16 - (MAX_TEXT_COLUMNS + 1))
         return limit <= 0 ? 0 : put_string_slowly(col, row, text, limit, color);
     // Measured and copied in one pass, 16 bytes at a time; the last piece is merged into what
     // the row holds, since the cells after the text may be waiting too. The callers' texts are
     // 16-byte aligned, so the loads never straddle the stores that just wrote the text.
     uint8_t* to = &wanted_ch[row][col];
-    int n = 0;
-    for (;;) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + n));
-        const unsigned left = static_cast<unsigned>(limit - n);
-        // A bit for each NUL and for each byte at or past the limit.
-        const unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) |
-                              (left >= 16 ? 0u : ~0u << left);
-        if (stop == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n), v);
-            n += 16;
-            continue;
-        }
-        const int r = __builtin_ctz(stop);
-        const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(KEEP_MASK + 16 - r));
-        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + n));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n), _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, old)));
-        n += r;
-        break;
+    const unsigned char* from = text;
+    const unsigned char* const end = text + limit;
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    while (zeros == 0 && end - from >= 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v);
+        from += 16;
+        to += 16;
+        v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
     }
-    if (n > 0) wait_cells(col, row, n, color);
-    return n;
+    // Under 16 bytes are left: those before the NUL or the limit.
+    const int r = std::min(zeros ? __builtin_ctz(zeros) : 16, static_cast<int>(end - from));
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(KEEP_MASK + 16 - r));
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, old)));
+    const int n = static_cast<int>(from - text) + r;
+    return n > 0 ? wait_cells(col, row, n, color) : 0;
 }
 
 void font_flush_row(int row) {
