@@ -166,12 +166,9 @@ uint16_t bios_wait_key() {
 
 // ---- input ----
 
-long dos_getline(char** line, std::size_t* capacity) {
-    // A script read with no front end and no signal waiting: the line itself.
-    if (!any_pending && !front_end.poll && !front_end.read_line && !front_end.waiting_for_input) {
-        const long n = pc_input_line(line, capacity);
-        if (n != PC_INPUT_INTERRUPTED) return n;
-    }
+namespace {
+// dos_getline with signals to deliver, a front end to serve or an interrupted read.
+[[gnu::noinline]] long getline_served(char** line, std::size_t* capacity) {
     for (;;) {
         dos_poll_signals();
         if (front_end.poll) {
@@ -190,6 +187,16 @@ long dos_getline(char** line, std::size_t* capacity) {
         }
         if (n != PC_INPUT_INTERRUPTED) return n;
     }
+}
+}  // namespace
+
+long dos_getline(char** line, std::size_t* capacity) {
+    // A script read with no front end and no signal waiting: the line itself.
+    if (!any_pending && !front_end.poll && !front_end.read_line && !front_end.waiting_for_input) {
+        const long n = pc_input_line(line, capacity);
+        if (n != PC_INPUT_INTERRUPTED) return n;
+    }
+    return getline_served(line, capacity);
 }
 
 bool dos_stdin_eof() { return pc_input_eof(); }
