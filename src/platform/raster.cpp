@@ -222,7 +222,7 @@ struct Ellipse {
 
     // Half extent of the row at offset off, -1 outside the box: the largest x with
     // 4x^2 B^2 <= A^2 (B^2 - 4 off^2).
-    int extent(i64 off) const {
+    [[gnu::noinline]] int extent(i64 off) const {
         off = off < 0 ? -off : off;
         if (off > b) return -1;
         i128 rhs = i128{A} * A * (i128{B} * B - 4 * i128{off} * off);
@@ -255,33 +255,41 @@ struct Ellipse {
         return true;
     }
 
-    // Calls visit(y, xa, xb) with the shape's span (fill) or outline spans of each visible row.
+    // Calls visit(top_in, top, bottom_in, bottom, xa, xb) with each span of the shape (fill) or
+    // of its outline in the rows between ya and yb (inside the box's rows or not). Row k above
+    // the centre and row k below it have the same spans: each pair is worked out once and
+    // visited for both rows, each flagged whether it is to be drawn (inside ya..yb, and the
+    // middle row of an odd box only once).
     template <typename Visit>
-    void rows(bool fill, Visit visit) const {
-        Rect r = visible();
-        if (r.empty()) return;
+    void rows(bool fill, int ya, int yb, Visit visit) const {
+        if (std::max(y1, ya) > std::min(y2, yb)) return;
         static std::vector<int> table;
         const bool tabled = fill_table(table);
-        auto ext = [&](int off) {
-            off = off < 0 ? -off : off;
-            return tabled ? (off > b ? -1 : table[static_cast<size_t>(off)]) : extent(off);
-        };
-        for (int y = std::max(y1, r.y1); y <= std::min(y2, r.y2); y++) {
-            int off = row_offset(y);
-            int e = ext(off);
-            int left = cx - e, right = cx + ex + e;
-            if (fill) {
-                visit(y, left, right);
+        const int* t = table.data();
+        auto ext = [tabled, t, this](int off) { return tabled ? t[off] : extent(off); };
+        const int left_edge = cx, right_edge = cx + ex;
+        for (int k = 0; k <= b; k++) {
+            const int top = cy - k, bottom = cy + ey + k;
+            const bool top_in = top >= ya && top <= yb;
+            const bool bottom_in = bottom >= ya && bottom <= yb && (ey || k);
+            if (!top_in && !bottom_in) {
+                if (top < ya && bottom > yb) break;   // both past the rows asked for from here on
                 continue;
             }
-            int inner = std::min(ext(std::abs(off) + 1) + 1, e);
-            int inner_left = cx - inner, inner_right = cx + ex + inner;
-            if (inner_left + 1 >= inner_right) {
-                visit(y, left, right);
-            } else {
-                visit(y, left, inner_left);
-                visit(y, inner_right, right);
+            const int e = ext(k);
+            int spans[2][2];
+            int count = 1;
+            spans[0][0] = left_edge - e, spans[0][1] = right_edge + e;
+            if (!fill) {
+                // The outline: the pixels beyond the next row outward's extent.
+                const int inner = std::min(ext(k + 1) + 1, e);
+                if (left_edge - inner + 1 < right_edge + inner) {
+                    spans[0][1] = left_edge - inner;
+                    spans[1][0] = right_edge + inner, spans[1][1] = right_edge + e;
+                    count = 2;
+                }
             }
+            for (int i = 0; i < count; i++) visit(top_in, top, bottom_in, bottom, spans[i][0], spans[i][1]);
         }
     }
 };
@@ -354,48 +362,13 @@ void raster_ellipse(bool fill, int x1, int y1, int x2, int y2, uint8_t color, co
     const int ya = std::max(el.y1, r.y1), yb = std::min(el.y2, r.y2);
     if (ya > yb) return;
     const TextRows text_rows(ya, yb);
-    static std::vector<int> table;
-    if (el.fill_table(table)) {
-        // Row k above the centre and row k below it have the same spans: each pair is worked
-        // out once, clipped to the visible columns once and stored in both rows.
-        const int* t = table.data();
-        const int left_edge = el.cx, right_edge = el.cx + el.ex;
-        for (int k = 0; k <= el.b; k++) {
-            const int top = el.cy - k, bottom = el.cy + el.ey + k;
-            const bool top_in = top >= ya && top <= yb;
-            const bool bottom_in = bottom >= ya && bottom <= yb && (el.ey || k);
-            if (!top_in && !bottom_in) {
-                if (top < ya && bottom > yb) break;   // both past the visible rows from here on
-                continue;
-            }
-            const int e = t[k];
-            int spans[2][2];
-            int count = 1;
-            spans[0][0] = left_edge - e, spans[0][1] = right_edge + e;
-            if (!fill) {
-                const int inner = std::min(t[k + 1] + 1, e);
-                if (left_edge - inner + 1 < right_edge + inner) {
-                    spans[0][1] = left_edge - inner;
-                    spans[1][0] = right_edge + inner, spans[1][1] = right_edge + e;
-                    count = 2;
-                }
-            }
-            for (int i = 0; i < count; i++) {
-                const int xa = std::max(spans[i][0], r.x1), xb = std::min(spans[i][1], r.x2);
-                if (xa > xb) continue;
-                if (top_in) store_span(top, xa, xb, color, m);
-                if (bottom_in) store_span(bottom, xa, xb, color, m);
-            }
-        }
-        machine.screen_serial++;
-        return;
-    }
-    // Rows come inside the visible rows; only the columns need clipping.
-    el.rows(fill, [&](int y, int xa, int xb) {
-        if (xa > xb) std::swap(xa, xb);
+    // Rows come inside the visible rows; only the columns need clipping, once for both rows.
+    el.rows(fill, ya, yb, [&](bool top_in, int top, bool bottom_in, int bottom, int xa, int xb) {
         xa = std::max(xa, r.x1);
         xb = std::min(xb, r.x2);
-        if (xa <= xb) store_span(y, xa, xb, color, m);
+        if (xa > xb) return;
+        if (top_in) store_span(top, xa, xb, color, m);
+        if (bottom_in) store_span(bottom, xa, xb, color, m);
     });
     machine.screen_serial++;
 }
@@ -410,7 +383,8 @@ void raster_arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, 
     if (end.x == 0 && end.y == 0) end = {1, 0};
     const bool whole = cross(start, end) == 0 && dot(start, end) > 0;
     const Rect r = visible();
-    el.rows(false, [&](int y, int xa, int xb) {
+    if (r.empty()) return;
+    auto arc_row = [&](int y, int xa, int xb) {
         if (whole) {
             raster_span(y, xa, xb, color);
             return;
@@ -425,6 +399,10 @@ void raster_arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, 
                 run = 0;
             }
         }
+    };
+    el.rows(false, r.y1, r.y2, [&](bool top_in, int top, bool bottom_in, int bottom, int xa, int xb) {
+        if (top_in) arc_row(top, xa, xb);
+        if (bottom_in) arc_row(bottom, xa, xb);
     });
 }
 
