@@ -133,8 +133,8 @@ void dispatch_command(char* line) {
     for (char* p = command_word; *p; p++)
         if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
     for (const Command& c : COMMANDS) {
-        // Compared a byte at a time: the word was stored a moment ago, and strcmp's wide loads
-        // would wait for those stores. The letter after the dot settles most comparisons.
+        // Compared in place a byte at a time, the letter after the dot first: it settles most
+        // comparisons, and the rest are words of a few letters.
         if (c.word[1] != command_word[1]) continue;
         std::size_t i = 2;
         while (c.word[i] != '\0' && c.word[i] == command_word[i]) i++;

@@ -541,9 +541,7 @@ namespace {
 // 0xFF in the first n bytes of the 16 at KEEP_MASK + 16 - n.
 alignas(16) constexpr uint8_t KEEP_MASK[32] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-}  // namespace
 
-namespace {
 // font_put_string for texts reaching outside the grid, or read near the end of a page.
 [[gnu::noinline]] int put_string_slowly(int col, int row, const unsigned char* text, int limit, uint8_t color) {
     const int n = font_text_length(reinterpret_cast<const char*>(text), limit);
@@ -565,8 +563,8 @@ namespace {
         (reinterpret_cast<uintptr_t>(text) & 4095) > 4096 - 16 - (MAX_TEXT_COLUMNS + 1))
         return limit <= 0 ? 0 : put_string_slowly(col, row, text, limit, color);
     // Measured and copied in one pass, 16 bytes at a time; the last piece is merged into what
-    // the row holds, since the cells after the text may be waiting too. The callers' texts are
-    // 16-byte aligned, so the loads never straddle the stores that just wrote the text.
+    // the row holds, since the cells after the text may be waiting too. The status rows' texts
+    // are 16-byte aligned, so these loads never straddle the stores that just wrote them.
     uint8_t* to = &wanted_ch[row][col];
     const unsigned char* from = text;
     const unsigned char* const end = text + limit;
