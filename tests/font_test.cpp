@@ -1,9 +1,13 @@
 // font_test.cpp: CP437 glyph tables and text cell drawing.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "font.h"
 #include "machine.h"
@@ -154,6 +158,42 @@ TEST(FontDraw, Mode18CellGetsGlyphAndBackgroundOnly) {
             const uint8_t want = !inside ? 0x55 : g[y - 32] & (0x80 >> (x - 24)) ? 14 : 0;
             ASSERT_EQ(pixel(x, y), want) << x << "," << y;
         }
+}
+
+// Text put from the last bytes of a page, the next page unreadable: read up to its NUL or its
+// limit and no further, and drawn as the same text from anywhere else.
+TEST(FontDraw, TextEndingAtAPageEdgeIsReadNoFurther) {
+    const long page = sysconf(_SC_PAGESIZE);
+    auto* pages = static_cast<unsigned char*>(
+        mmap(nullptr, 2 * static_cast<size_t>(page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(mprotect(pages + page, static_cast<size_t>(page), PROT_NONE), 0);
+    ASSERT_TRUE(font_load(nullptr));
+    auto shown = [](const unsigned char* text, int limit, int* n) {
+        machine_reset(8, 16, 256, true);
+        machine_set_mode(18);
+        *n = font_put_string(2, 1, text, limit, 15);
+        font_flush();
+        return std::vector<uint8_t>(machine.framebuffer, machine.framebuffer + 640 * 48);
+    };
+    for (int len : {1, 5, 15, 16, 17, 40, 78}) {
+        const std::string want(static_cast<size_t>(len), 'A');
+        int n_want = 0, n = 0;
+        const std::vector<uint8_t> expected = shown(reinterpret_cast<const unsigned char*>(want.c_str()), 78, &n_want);
+        // NUL-terminated, the NUL the page's last byte.
+        unsigned char* text = pages + page - len - 1;
+        std::memset(text, 'A', static_cast<size_t>(len));
+        text[len] = '\0';
+        EXPECT_EQ(shown(text, 78, &n), expected) << len;
+        EXPECT_EQ(n, len);
+        // No NUL: the limit is the page's last byte.
+        text = pages + page - len;
+        std::memset(text, 'A', static_cast<size_t>(len));
+        EXPECT_EQ(shown(text, len, &n), expected) << len;
+        EXPECT_EQ(n, len);
+        EXPECT_EQ(n_want, len);
+    }
+    munmap(pages, 2 * static_cast<size_t>(page));
 }
 
 TEST(FontDraw, OffScreenCellsAndTextModesDrawNothing) {
