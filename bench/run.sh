@@ -1,6 +1,7 @@
 #!/bin/sh
 # run.sh: renders every benchmark scene with zyp, the lower bound and each installed peer, and
-# prints one Markdown table of median times, peak memory and the peers' times over zyp's.
+# prints one Markdown table of median times, peak memory and the peers' times over zyp's, and
+# zyp's time over the lower bound's in runs taken by turns.
 #
 # Environment: BENCH_SCENES (comma list, default all), BENCH_TOOLS (comma list, default all),
 # BENCH_SCALE (scene size factor, default 1), BENCH_LIMIT (seconds before a tool is given up
@@ -101,6 +102,13 @@ for s in $(echo "$SCENES" | tr , ' '); do
     median=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['results'][0]['median'])" "$json")
     printf '%s\t%s\tok\t%s\t%s\n' "$s" "$t" "$median" "$mem" >>"$RESULTS"
   done
+  # zyp and the lower bound again, by turns: the ratio of back-to-back runs (bench/paired.py).
+  if grep -q "^$s	zyp	ok" "$RESULTS" && grep -q "^$s	lower_bound	ok" "$RESULTS"; then
+    echo "== $s / zyp and lower_bound by turns" >&2
+    # shellcheck disable=SC2046
+    ratio=$($PY bench/paired.py "$RUNS" $(command_for zyp "$s") -- $(command_for lower_bound "$s"))
+    printf '%s\tpaired\tok\t%s\t\n' "$s" "$ratio" >>"$RESULTS"
+  fi
 done
 
 {

@@ -6,6 +6,9 @@ import sys
 def main():
     path, limit = sys.argv[1], float(sys.argv[2])
     rows = [line.rstrip("\n").split("\t") for line in open(path) if line.strip()]
+    # zyp / lower bound of runs taken by turns, a row of its own per scene.
+    paired = {r[0]: float(r[3]) for r in rows if r[1] == "paired" and r[2] == "ok"}
+    rows = [r for r in rows if r[1] != "paired"]
     zyp = {r[0]: float(r[3]) for r in rows if r[1] == "zyp" and r[2] == "ok"}
     missing = sorted({r[1] for r in rows if r[2] == "missing"})
     print("| scene | tool | median s | peak MB | tool / zyp |")
@@ -31,8 +34,8 @@ def main():
           "(ppmdraw: no ellipses, no filled polygons).")
 
     # One line a scene: zyp against the lower bound and against the fastest peer.
-    print("\n| scene | zyp s | lower bound s | zyp / lower bound | fastest peer | its s | peer / zyp |")
-    print("|---|---:|---:|---:|---|---:|---:|")
+    print("\n| scene | zyp s | lower bound s | zyp / lower bound | by turns | fastest peer | its s | peer / zyp |")
+    print("|---|---:|---:|---:|---:|---|---:|---:|")
     scenes = []
     for r in rows:
         if r[0] not in scenes:
@@ -45,9 +48,11 @@ def main():
         if z is None:
             continue
         best = min(peers) if peers else None
-        print("| %s | %.4f | %s | %s | %s | %s | %s |" % (
+        print("| %s | %.4f | %s | %s | %s | %s | %s | %s |" % (
             scene, z, "%.4f" % lb if lb else "", "%.2f" % (z / lb) if lb else "",
+            "%.2f" % paired[scene] if scene in paired else "",
             best[1] if best else "", "%.4f" % best[0] if best else "", "%.2f" % (best[0] / z) if best else ""))
+    print("\nBy turns: the median of zyp's time over the lower bound's in runs taken one after the other.")
 
 
 if __name__ == "__main__":
