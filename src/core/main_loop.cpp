@@ -46,12 +46,10 @@ void install_handler(int signal_number, const char* failure) {
     }
 }
 
-}  // namespace
-
-namespace {
 constexpr uint64_t ONES = 0x0101010101010101ull;
 bool has_nul(uint64_t bytes) { return ((bytes - ONES) & ~bytes & (ONES << 7)) != 0; }
 static_assert(STATUS_TEXT_SIZE % 16 == 0);
+
 }  // namespace
 
 void set_status_text(const char* text) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_pieces.h"
 #include "machine.h"
 
 namespace {
@@ -538,10 +539,6 @@ namespace {
 }
 
 namespace {
-// 0xFF in the first n bytes of the 16 at KEEP_MASK + 16 - n.
-alignas(16) constexpr uint8_t KEEP_MASK[32] = {
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
 // font_put_string for texts reaching outside the grid, or read near the end of a page.
 [[gnu::noinline]] int put_string_slowly(int col, int row, const unsigned char* text, int limit, uint8_t color) {
     const int n = font_text_length(reinterpret_cast<const char*>(text), limit);
@@ -579,9 +576,7 @@ alignas(16) constexpr uint8_t KEEP_MASK[32] = {
     }
     // Under 16 bytes are left: those before the NUL or the limit.
     const int r = std::min(zeros ? __builtin_ctz(zeros) : 16, static_cast<int>(end - from));
-    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(KEEP_MASK + 16 - r));
-    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, old)));
+    store_first_bytes(to, v, r);
     const int n = static_cast<int>(from - text) + r;
     return n > 0 ? wait_cells(col, row, n, color) : 0;
 }

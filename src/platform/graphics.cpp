@@ -224,14 +224,8 @@ int16_t _lineto(int16_t x, int16_t y) {
 
 int16_t _setpixel(int16_t x, int16_t y) {
     LOG("_setpixel(%d, %d)", x, y);
-    if (!machine_in_graphics() || x < machine.clip_x1 || x > machine.clip_x2 || y < machine.clip_y1 ||
-        y > machine.clip_y2)
-        return -1;
-    const uint8_t text_row = machine.text_row_of_y[y];
-    if (machine.text_row_pending[text_row]) font_flush_row(text_row);
-    int16_t previous = machine.framebuffer[y * machine.info.width + x];
-    raster_pixel(x, y, drawing_color());
-    return previous;
+    // Outside the clip region, or in a text mode: -1 and nothing drawn.
+    return static_cast<int16_t>(raster_pixel(x, y, drawing_color()));
 }
 
 int16_t _rectangle(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

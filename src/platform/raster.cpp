@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "byte_pieces.h"
 #include "machine.h"
 
 namespace {
@@ -47,13 +48,7 @@ inline void store_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask
         const std::size_t n = static_cast<std::size_t>(xb - xa + 1);
         uint8_t* p = row + xa;
         if (n <= 16 && p + 16 <= machine.framebuffer + sizeof machine.framebuffer) {
-            alignas(16) static constexpr uint8_t FIRST[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-            const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FIRST + 16 - n));
-            const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i v = _mm_set1_epi8(static_cast<char>(color));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                             _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, old)));
+            store_first_bytes(p, _mm_set1_epi8(static_cast<char>(color)), static_cast<int>(n));
         } else if (n >= 8 && n <= 16) {
             const uint64_t v = 0x0101010101010101ull * color;
             std::memcpy(p, &v, 8);
@@ -217,13 +212,9 @@ struct Ellipse {
         A = 2 * i64{a} + 1, B = 2 * i64{b} + 1;
     }
 
-    // Row offset of screen row y (within y1..y2), folded so both middle rows of an even box are 0.
-    int row_offset(int y) const { return y <= cy ? y - cy : y - cy - ey; }
-
-    // Half extent of the row at offset off, -1 outside the box: the largest x with
-    // 4x^2 B^2 <= A^2 (B^2 - 4 off^2).
+    // Half extent of the row at offset off >= 0 from the centre row, -1 outside the box: the
+    // largest x with 4x^2 B^2 <= A^2 (B^2 - 4 off^2).
     [[gnu::noinline]] int extent(i64 off) const {
-        off = off < 0 ? -off : off;
         if (off > b) return -1;
         i128 rhs = i128{A} * A * (i128{B} * B - 4 * i128{off} * off);
         auto fits = [&](i64 x) { return 4 * i128{x} * x * B * B <= rhs; };
@@ -326,15 +317,15 @@ void raster_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
     machine.screen_serial++;
 }
 
-void raster_pixel(int x, int y, uint8_t color) {
+int raster_pixel(int x, int y, uint8_t color) {
     const Rect r = visible();
-    if (x < r.x1 || x > r.x2 || y < r.y1 || y > r.y2) return;
-    // fill_span's bookkeeping around a single store.
-    const uint8_t text_row = machine.text_row_of_y[y];
-    if (machine.text_row_pending[text_row]) font_flush_row(text_row);
-    machine.framebuffer[static_cast<std::size_t>(y) * machine.info.width + x] = color;
-    machine.text_row_generation[text_row]++;
+    if (x < r.x1 || x > r.x2 || y < r.y1 || y > r.y2) return -1;
+    const TextRows text_rows(y, y);   // the pixel's old value includes any text waiting there
+    uint8_t& pixel = machine.framebuffer[static_cast<std::size_t>(y) * machine.info.width + x];
+    const int previous = pixel;
+    pixel = color;
     machine.screen_serial++;
+    return previous;
 }
 
 void raster_line(int x0, int y0, int x1, int y1, uint8_t color) { line(x0, y0, x1, y1, color, nullptr); }

@@ -23,16 +23,16 @@ enum { FIRST_AXIS, SECOND_AXIS, ROTATION, STEP, CENTRE_X, CENTRE_Y };
 const DegreeEntry (&degree_table())[DEGREES] {
     // Made when first needed: most runs draw no rotated ellipse, and the 720 extended-precision
     // sines and cosines are a tenth of the start-up.
-    static DegreeEntry table[DEGREES];
-    static const bool built = [] {
-        for (int d = 0; d < DEGREES; d++) {
-            long double radians = d * TABLE_PI / 180.0L;
-            table[d] = DegreeEntry{round8(std::sin(radians)), round8(std::cos(radians))};
+    static const struct Table {
+        DegreeEntry entries[DEGREES];
+        Table() {
+            for (int d = 0; d < DEGREES; d++) {
+                long double radians = d * TABLE_PI / 180.0L;
+                entries[d] = DegreeEntry{round8(std::sin(radians)), round8(std::cos(radians))};
+            }
         }
-        return true;
-    }();
-    (void)built;
-    return table;
+    } table;
+    return table.entries;
 }
 
 void draw_rotated_ellipse(const int16_t* params, int16_t fill_control) {
