@@ -1,6 +1,7 @@
 #!/bin/sh
 # fuzz.sh [SECONDS]: builds the libFuzzer targets (clang, ASan, UBSan) and runs each for
-# SECONDS (default 60) on every core, the scripts seeded from tests/corpus.
+# SECONDS (default 60) on every core, the scripts seeded from tests/corpus and the command lines
+# from fuzz/settings_seeds.
 # Exits non-zero on any crash, hang or memory blow-up; the input that caused it is left in
 # build-fuzz/findings (emptied at the start of each run).
 set -e
@@ -8,7 +9,13 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 scripts/deps.sh clang libclang-rt-14-dev
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZYP_FUZZ=ON -DZYP_TESTS=OFF >/dev/null
+# CMake cannot change the compiler of a configured folder in place: one configured with another
+# is started afresh. The options are all given, whatever an earlier configure left.
+if [ -f build-fuzz/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' build-fuzz/CMakeCache.txt; then
+  rm -rf build-fuzz/CMakeCache.txt build-fuzz/CMakeFiles
+fi
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYP_FUZZ=ON -DZYP_TESTS=OFF \
+  -DZYP_BENCH=OFF -DZYP_SANITIZE=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzz_script fuzz_settings
 mkdir -p build-fuzz/findings build-fuzz/corpus/script build-fuzz/corpus/settings
 rm -f build-fuzz/findings/*
@@ -28,7 +35,7 @@ fuzz() {
   [ "$status" -eq 0 ] || { echo "fuzz.sh: $1 failed with status $status" >&2; failed=1; }
 }
 fuzz fuzz_script script tests/corpus -dict=fuzz/script.dict
-fuzz fuzz_settings settings build-fuzz/corpus/settings -dict=fuzz/settings.dict
+fuzz fuzz_settings settings fuzz/settings_seeds -dict=fuzz/settings.dict
 if [ -n "$(ls build-fuzz/findings)" ]; then
   echo "fuzz.sh: findings:" >&2
   ls -l build-fuzz/findings >&2

@@ -12,6 +12,9 @@ struct CommandCase {
     std::vector<std::string> calls;
 };
 
+// A failing case names itself and shows its script.
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name << ": " << testing::PrintToString(c.script); }
+
 class Commands : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(Commands, CallTheGraphicsLibrary) {
@@ -91,6 +94,8 @@ struct ToneCase {
     const char* script;
     std::vector<std::string> calls;   // with clock readings; the script starts at 600 ms
 };
+
+void PrintTo(const ToneCase& c, std::ostream* os) { *os << c.name << ": " << testing::PrintToString(c.script); }
 
 class Tones : public ::testing::TestWithParam<ToneCase> {};
 

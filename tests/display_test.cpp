@@ -26,6 +26,9 @@ struct AdapterCase {
     size_t blank_row;
 };
 
+// A failing case names itself by its options.
+void PrintTo(const AdapterCase& c, std::ostream* os) { *os << c.options; }
+
 class AdapterSetup : public ::testing::TestWithParam<AdapterCase> {};
 
 TEST_P(AdapterSetup, ChoosesModeExtentsAndColours) {

@@ -26,6 +26,11 @@ struct Case {
     std::vector<std::string> calls;
 };
 
+// A failing case names itself and shows its options and script.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name << ": " << testing::PrintToString(c.options) << " " << testing::PrintToString(c.script);
+}
+
 class Language : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Language, CallLog) {

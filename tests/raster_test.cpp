@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <numbers>
 #include <set>
 #include <utility>
@@ -512,6 +514,43 @@ TEST_F(Raster, PolygonDegenerateAndHuge) {
     }
     raster_polygon(true, ring.data(), 600, 6, SOLID);
     EXPECT_EQ(count(6), static_cast<size_t>(W * H));
+}
+
+// A fill mask writes exactly the solid shape's pixels whose mask bit is set, outlines included,
+// whether or not the mask's rows share a set bit.
+TEST_F(Raster, MaskedFillIsTheSolidShapeUnderTheMask) {
+    const uint8_t masks[][8] = {{0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80},   // one column in eight
+                                {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},
+                                {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE},
+                                {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}};
+    const auto triangle = pts({{20, 10}, {300, 60}, {90, 400}});         // x- and y-major edges
+    const auto off_screen = pts({{-200, 100}, {700, 50}, {320, 600}});   // edges clipped
+    const auto concave = pts({{100, 100}, {300, 100}, {300, 300}, {200, 150}, {100, 300}, {150, 200}});
+    const struct {
+        const char* name;
+        std::function<void(const uint8_t*)> draw;
+    } shapes[] = {
+        {"rectangle", [](const uint8_t* m) { raster_rectangle(true, 37, 21, 3, 50, 5, m); }},
+        {"triangle", [&](const uint8_t* m) { raster_polygon(true, triangle.data(), 3, 5, m); }},
+        {"off_screen", [&](const uint8_t* m) { raster_polygon(true, off_screen.data(), 3, 5, m); }},
+        {"concave", [&](const uint8_t* m) { raster_polygon(true, concave.data(), 6, 5, m); }},
+        {"ellipse", [](const uint8_t* m) { raster_ellipse(true, 100, 100, 201, 161, 5, m); }},
+    };
+    for (const auto& shape : shapes) {
+        clear();
+        shape.draw(SOLID);
+        const Pixels solid = lit();
+        for (size_t i = 0; i < std::size(masks); i++) {
+            clear();
+            shape.draw(masks[i]);
+            Pixels expected;
+            for (auto [x, y] : solid)
+                if (masks[i][y & 7] & (0x80 >> (x & 7))) expected.insert({x, y});
+            const Pixels got = lit();
+            EXPECT_TRUE(got == expected) << shape.name << ", mask " << i << ": " << got.size() << " pixels, not "
+                                         << expected.size();
+        }
+    }
 }
 
 }  // namespace

@@ -96,6 +96,14 @@ private:
     int lo_, hi_;
 };
 
+// A mask is solid only when every bit of every row is set; null is solid.
+bool solid(const uint8_t* mask) {
+    if (!mask) return true;
+    uint64_t rows;
+    std::memcpy(&rows, mask, sizeof rows);
+    return rows == ~uint64_t{0};
+}
+
 i64 floor_div(i64 n, i64 d) {
     i64 q = n / d;
     return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
@@ -144,7 +152,7 @@ void line(int x0, int y0, int x1, int y1, uint8_t color, const uint8_t* mask) {
     const i64 den = 2 * std::max<i64>(dm, 1);
     i64 num = 2 * ilo * dn + dm;
     i64 k = num / den, rem = num % den;
-    if (mask && mask[0] & mask[1] & mask[2] & mask[3] & mask[4] & mask[5] & mask[6] & mask[7]) mask = nullptr;
+    if (solid(mask)) mask = nullptr;
     if (mask) {
         i64 run_start = ilo;  // x-major: pixels of equal k merge into one span
         for (i64 i = ilo; i <= ihi; i++) {
