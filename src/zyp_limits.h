@@ -20,3 +20,4 @@ constexpr int MAX_TEXT_ROWS = 30;
 constexpr int MAX_CELL_HEIGHT = 16;
 constexpr unsigned TIMER_INPUT_HZ = 1193180;    // 8253 input clock
 constexpr int AUDIO_RATE = 44100;               // sound file sample rate
+constexpr std::size_t MAX_INPUT_LINE = 1 << 20; // standard input line buffer, its NUL included

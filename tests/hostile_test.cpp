@@ -7,13 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "harness.h"
+#include "zyp_limits.h"
 
 namespace {
 
@@ -91,14 +94,14 @@ void check(const Case& c) {
     EXPECT_EQ(s.messages, c.messages) << c.name;
 }
 
-// A line is read whole however long: its command runs, the message row shows its start.
+// A line is read whole up to the input's bound: its command runs, the message row shows its start.
 TEST(Hostile, HugeLines) {
     for (size_t n : {size_t{10000}, size_t{1000000}}) {
-        std::string blanks(n, ' ');
+        std::string blanks(n, ' '), half(n / 2, ' ');   // two halves keep a list's line within the bound
         std::string shown = ".dot 1000" + std::string(511 - 9, ' ');
         const Case cases[] = {
             {"value after blanks", ".dot 1000" + blanks + "640\n", {"_setpixel(639, 319)"}, {shown}},
-            {"list spread by blanks", ".fpolygon 0 0" + blanks + "1000 0" + blanks + "500 640\n",
+            {"list spread by blanks", ".fpolygon 0 0" + half + "1000 0" + half + "500 640\n",
              {MASK, "_polygon(3, [(0, 0), (639, 0), (319, 319)], 3)"}, {".fpolygon 0 0" + std::string(498, ' ')}},
             {"comment", "#" + std::string(n, 'x') + "\n.dot\n", {"_setpixel(0, 0)"}, {".dot"}},
             {"no command", std::string(n, 'x') + "\n", {}, {"Bad command syntax"}},
@@ -406,23 +409,48 @@ TEST(Hostile, BeepLengthsAndFrequencies) {
     EXPECT_EQ(got, expected);
 }
 
-// Peak resident memory of the binary reading a script of `lines` lines through a pipe, or -1.
-long peak_kb(long lines, const std::string& dir) {
-    int in[2];
-    if (pipe(in) != 0) return -1;
+// Starts the binary in dir with standard input from in_fd (closed here), output to /dev/null.
+// Other descriptors the child must not keep, such as a pipe's write end, are close-on-exec.
+pid_t start_zyp(const std::string& dir, const std::vector<std::string>& args, int in_fd) {
     pid_t pid = fork();
     if (pid == 0) {
-        dup2(in[0], 0);
-        close(in[0]);
-        close(in[1]);
+        dup2(in_fd, 0);
+        if (in_fd != 0) close(in_fd);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
         if (chdir(dir.c_str()) != 0) _exit(127);
-        execl(ZYP_BINARY, ZYP_BINARY, "--headless", "--png=p.png", static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(ZYP_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ZYP_BINARY, argv.data());
         _exit(127);
     }
-    close(in[0]);
+    close(in_fd);
+    return pid;
+}
+
+// Its exit status (-1 when it did not exit, or was killed after timeout_s: a hang) and peak
+// resident memory in KB.
+int end_zyp(pid_t pid, int timeout_s, long* peak_kb = nullptr) {
+    int status = 0;
+    rusage usage{};
+    pid_t done = 0;
+    for (int ms = 0; done == 0 && ms < timeout_s * 1000; ms += 5) {
+        done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == 0) usleep(5000);
+    }
+    const bool hung = done == 0;
+    if (hung) kill(pid, SIGKILL), done = wait4(pid, &status, 0, &usage);
+    if (peak_kb) *peak_kb = usage.ru_maxrss;
+    return done == pid && !hung && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Peak resident memory of the binary reading a script of `lines` lines through a pipe, or -1.
+long peak_kb(long lines, const std::string& dir) {
+    int in[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return -1;
+    pid_t pid = start_zyp(dir, {"--headless", "--png=p.png"}, in[0]);
     // Ten-line blocks: a list over three lines with a comment inside, comments, an empty line.
     const std::string block = ".polygon 0 0 1000 0\n# inside the list\n500 640 -1\n" + repeat("# comment\n", 6) + "\n";
     const std::string chunk = repeat(block, 1000);
@@ -438,10 +466,9 @@ long peak_kb(long lines, const std::string& dir) {
     const std::string last = ".fbox 0 0 1000 640\n";
     ok = ok && write(in[1], last.data(), last.size()) == static_cast<ssize_t>(last.size());
     close(in[1]);
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return usage.ru_maxrss;
+    long peak = 0;
+    if (end_zyp(pid, 600, &peak) != 0 || !ok) return -1;
+    return peak;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -466,6 +493,122 @@ TEST(Hostile, TenMillionLinesInConstantMemory) {
     Picture p;   // the last line was reached
     ASSERT_TRUE(read_png(setup.dir + "/p.png", &p));
     EXPECT_EQ(p.at(10, 10), 0xFFFFFFu);
+}
+
+// A line past the input's bound is cut there: the rest up to its newline is dropped, a Ctrl-Z
+// in it still ends the input, and the next line runs.
+TEST(Hostile, LinesPastTheBound) {
+    const std::string blanks(MAX_INPUT_LINE, ' ');
+    const std::string shown = ".wave 0 0 1000 0" + std::string(511 - 16, ' ');
+    const Case cases[] = {
+        {"list", ".wave 0 0 1000 0" + blanks + "500 640\n.dot 0 0\n", {"_moveto(0, 0)", "_lineto(639, 0)", "_setpixel(0, 0)"},
+         {shown, ".dot 0 0"}},
+        {"ctrl-z", ".wave 0 0 1000 0" + blanks + "\x1A\n.dot 0 0\n", {"_moveto(0, 0)", "_lineto(639, 0)"}, {shown}},
+        {"comment", "#" + blanks + blanks + "\r\n.dot 0 0\n", {"_setpixel(0, 0)"}, {".dot 0 0"}},
+    };
+    for (const Case& c : cases) check(c);
+}
+
+// A folder given as the script is refused as a missing file is; a FIFO or a device is a stream.
+TEST(Hostile, ScriptsThatAreNoFiles) {
+    RunResult folder = run_zyp("--headless --png=p.png .", ".dot\n");
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err, "zyp: cannot read script .: Is a directory\n");
+    EXPECT_EQ(folder.out, "");
+    // Standard input that is a folder is refused alike, before anything is written.
+    const std::string in_folder = "cd '" + folder.dir + "' && '" ZYP_BINARY "' --headless --png=q.png < . 2> err2.txt";
+    const int rc = std::system(in_folder.c_str());
+    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 2);
+    EXPECT_EQ(read_file(folder.dir + "/err2.txt"), "zyp: cannot read standard input: Is a directory\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.dir + "/q.png"));
+    // A script whose read fails (the process's own memory at address 0) is no end of input:
+    // the picture is written and the run fails.
+    RunResult unreadable = run_zyp("--headless --png=p.png /proc/self/mem", "");
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_EQ(unreadable.err, "zyp: cannot read script /proc/self/mem: Input/output error\n");
+    EXPECT_TRUE(std::filesystem::exists(unreadable.dir + "/p.png"));
+    RunResult device = run_zyp("--headless --png=p.png /dev/null", ".dot\n");
+    EXPECT_EQ(device.status, 0) << device.err;
+    EXPECT_EQ(device.log.find("_setpixel"), std::string::npos);
+    EXPECT_NE(device.log.find("wait_for_key() = 0"), std::string::npos);
+
+    RunResult setup = run_zyp("--headless --png=p.png", "");
+    const std::string fifo = setup.dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    pid_t pid = start_zyp(setup.dir, {"--headless", "--png=p.png", "--log=fifo.txt", "fifo"}, open("/dev/null", O_RDONLY));
+    int fd = -1;   // opened once the program reads it, so a failed start cannot block the test
+    for (int tries = 0; fd < 0 && tries < 2000; tries++)
+        if ((fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0) usleep(5000);
+    ASSERT_GE(fd, 0);
+    const std::string script = ".dot 1000 640\n";
+    EXPECT_EQ(write(fd, script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    close(fd);
+    EXPECT_EQ(end_zyp(pid, 60), 0);
+    EXPECT_NE(read_file(setup.dir + "/fifo.txt").find("_setpixel(639, 319)"), std::string::npos);
+}
+
+// Bytes read so far by a process, from /proc, or -1.
+long bytes_read(pid_t pid) {
+    std::string io = read_file("/proc/" + std::to_string(pid) + "/io");
+    auto at = io.find("rchar: ");
+    return at == std::string::npos ? -1 : std::stol(io.substr(at + 7));
+}
+
+// Endless lines: a gigabyte of zeros through a pipe, and /dev/zero until a SIGTERM, which is
+// acted on while the line is read. Both in a few megabytes.
+TEST(Hostile, EndlessLinesInConstantMemory) {
+    const long limit_kb = 64 * 1024;   // the sanitizers' own memory included
+    RunResult setup = run_zyp("--headless --png=p.png", "");
+    int in[2];
+    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        static const char zeros[1 << 16] = {};
+        for (int i = 0; i < (1 << 30) / static_cast<int>(sizeof zeros); i++)
+            if (write(in[1], zeros, sizeof zeros) != static_cast<ssize_t>(sizeof zeros)) _exit(1);
+        _exit(0);
+    }
+    close(in[1]);
+    long peak = 0;
+    pid_t pid = start_zyp(setup.dir, {"--headless", "--png=zeros.png"}, in[0]);
+    EXPECT_EQ(end_zyp(pid, 300, &peak), 0);
+    int status = 0;
+    waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the stream was not read to its end";
+    EXPECT_LT(peak, limit_kb);
+    Picture p;
+    EXPECT_TRUE(read_png(setup.dir + "/zeros.png", &p));
+
+    pid = start_zyp(setup.dir, {"--headless", "--png=p.png", "--log=zero.txt", "/dev/zero"}, open("/dev/null", O_RDONLY));
+    for (int ms = 0; bytes_read(pid) < 64 * static_cast<long>(MAX_INPUT_LINE) && ms < 60000; ms += 5) usleep(5000);
+    ASSERT_GE(bytes_read(pid), 64 * static_cast<long>(MAX_INPUT_LINE));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(end_zyp(pid, 60, &peak), 0);
+    EXPECT_LT(peak, limit_kb);
+    // Ended by the signal: the display restored without the key wait, the picture written.
+    std::vector<std::string> log = without_times(log_lines(read_file(setup.dir + "/zero.txt")));
+    EXPECT_NE(std::find(log.begin(), log.end(), "_setvideomode(3)"), log.end());
+    EXPECT_EQ(std::find(log.begin(), log.end(), "wait_for_key() = 0"), log.end());
+    EXPECT_TRUE(read_png(setup.dir + "/p.png", &p));
+}
+
+// Non-blocking standard input is waited for as a blocking one is: every line of a producer
+// that pauses between them is run, and none of its writes fails.
+TEST(Hostile, NonBlockingInputIsWaitedFor) {
+    RunResult setup = run_zyp("--headless --png=p.png", "");
+    int in[2];
+    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    ASSERT_EQ(fcntl(in[0], F_SETFL, fcntl(in[0], F_GETFL) | O_NONBLOCK), 0);
+    pid_t pid = start_zyp(setup.dir, {"--headless", "--png=p.png", "--log=log.txt"}, in[0]);
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::string first = ".dot 1000 640\n", second = ".dot 0 0\n";
+    EXPECT_EQ(write(in[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    usleep(300000);
+    EXPECT_EQ(write(in[1], second.data(), second.size()), static_cast<ssize_t>(second.size()));
+    close(in[1]);
+    EXPECT_EQ(end_zyp(pid, 60), 0);
+    EXPECT_EQ(seen(read_file(setup.dir + "/log.txt")).calls,
+              (std::vector<std::string>{"_setpixel(639, 319)", "_setpixel(0, 0)"}));
 }
 
 }  // namespace

@@ -3,11 +3,19 @@
 #include <png.h>
 #include <sndfile.h>
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "output_file.h"
 #include "picture_file.h"
 #include "sound_file.h"
 
@@ -20,6 +28,32 @@ std::string temp_path(const std::string& name) {
         return std::string(made ? made : "/tmp");
     }();
     return dir + "/" + name;
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void put(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Names in a folder besides the ones expected: a temporary file left behind shows here.
+std::vector<std::string> strays(const std::string& dir, const std::vector<std::string>& expected) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (std::find(expected.begin(), expected.end(), name) == expected.end()) out.push_back(name);
+    }
+    return out;
+}
+
+std::string fresh_dir(const std::string& name) {
+    std::string dir = temp_path(name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 std::vector<uint8_t> test_picture(int width, int height) {
@@ -145,7 +179,10 @@ TEST(SoundFile, ToneBetweenSilences) {
     std::string path = temp_path("tone.wav");
     record(path, {{100, 1000}, {300, 0}}, 400);
     Sound s = read_sound(path);
+    // The canonical WAV, whose header every reader knows.
     EXPECT_EQ(s.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_EQ(contents(path).compare(0, 4, "RIFF"), 0);
+    EXPECT_EQ(std::filesystem::file_size(path), 44u + 17640u * 2);
     EXPECT_EQ(s.info.samplerate, 44100);
     EXPECT_EQ(s.info.channels, 1);
     ASSERT_EQ(s.samples.size(), 17640u);
@@ -189,15 +226,23 @@ TEST(SoundFile, FrameCountPastThirtyTwoBits) {
 }
 
 TEST(SoundFile, FormatFollowsExtension) {
-    struct Case { const char* name; int major; };
+    struct Case { const char* name; int major; };   // major 0: refused
     for (Case c : {Case{"x.flac", SF_FORMAT_FLAC}, Case{"x.AIFF", SF_FORMAT_AIFF}, Case{"x.aif", SF_FORMAT_AIFF},
-                   Case{"x.ogg", SF_FORMAT_OGG}, Case{"x.snd", SF_FORMAT_WAV}, Case{"noext", SF_FORMAT_WAV}}) {
+                   Case{"x.ogg", SF_FORMAT_OGG}, Case{"x.Wav", SF_FORMAT_WAV}, Case{"x.au", SF_FORMAT_AU},
+                   Case{"x.snd", 0}, Case{"noext", 0}, Case{"x.mp3", 0}, Case{"x.wav.txt", 0}, Case{"x.png", 0}}) {
         SCOPED_TRACE(c.name);
+        std::string error;
+        if (c.major == 0) {
+            EXPECT_FALSE(sound_file_open(temp_path(c.name).c_str(), &error));
+            EXPECT_NE(error.find(".wav, .flac, .ogg, .aiff, .aif or .au"), std::string::npos) << error;
+            EXPECT_FALSE(std::filesystem::exists(temp_path(c.name)));
+            continue;
+        }
         SF_INFO probe{};
         probe.samplerate = 44100;
         probe.channels = 1;
         probe.format = c.major | (c.major == SF_FORMAT_OGG ? SF_FORMAT_VORBIS : SF_FORMAT_PCM_16);
-        std::string path = temp_path(c.name), error;
+        std::string path = temp_path(c.name);
         if (!sf_format_check(&probe)) {
             EXPECT_FALSE(sound_file_open(path.c_str(), &error));
             continue;
@@ -217,13 +262,137 @@ TEST(SoundFile, UncreatablePathFailsAtOpen) {
 }
 
 TEST(SoundFile, FullDiskIsAFailure) {
-    std::string error;
-    if (sound_file_open("/dev/full", &error)) {
-        sound_file_speaker(0, 1000);
-        EXPECT_FALSE(sound_file_close(2000, &error));
-    }
-    EXPECT_FALSE(error.empty());
+    std::string error, full = temp_path("full.wav");
+    unlink(full.c_str());
+    ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
+    // A device is written once, at the end, from a spool: the failure shows at the close.
+    ASSERT_TRUE(sound_file_open(full.c_str(), &error)) << error;
+    sound_file_speaker(0, 1000);
+    EXPECT_FALSE(sound_file_close(2000, &error));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
     EXPECT_FALSE(sound_file_is_open());
+}
+
+// A format's size fields must not wrap: past the limit the file fails whole, the old one kept.
+TEST(SoundFile, FrameLimitIsKeptToTheFrame) {
+    std::string dir = fresh_dir("limit"), path = dir + "/x.aiff", error;
+    put(path, "the old file\n");
+    for (uint32_t end_ms : {100u, 101u}) {   // 4410 frames, then 4454
+        SCOPED_TRACE(end_ms);
+        ASSERT_TRUE(sound_file_open(path.c_str(), &error, 4410)) << error;
+        sound_file_speaker(0, 700);
+        const bool fits = end_ms == 100;
+        EXPECT_EQ(sound_file_close(end_ms, &error), fits) << error;
+        if (fits) {
+            EXPECT_EQ(read_sound(path).samples.size(), 4410u);
+            put(path, "the old file\n");
+        } else {
+            EXPECT_NE(error.find("AIFF cannot hold more than"), std::string::npos) << error;
+            EXPECT_TRUE(contents(path) == "the old file\n");   // byte for byte
+        }
+        EXPECT_EQ(strays(dir, {"x.aiff"}), std::vector<std::string>{});
+    }
+    // 32-bit sizes: WAV, AIFF and AU end just short of 4 GiB of data, Ogg has no end.
+    for (SoundFormat f : {SOUND_WAV, SOUND_AIFF, SOUND_AU}) {
+        EXPECT_LE(sound_file_frame_limit(f) * 2 + 1024, 0xFFFFFFFFull);
+        EXPECT_GT(sound_file_frame_limit(f) * 2 + 4096, 0xFFFFFFFFull);
+    }
+    EXPECT_EQ(sound_file_frame_limit(SOUND_OGG), UINT64_MAX);
+    EXPECT_EQ(sound_file_frame_limit(SOUND_FLAC), (uint64_t{1} << 36) - 1);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZYP_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZYP_UNDER_SANITIZER 1
+#endif
+#endif
+
+// 13.6 hours of tone: the data would pass 4 GiB, which a WAV header cannot say. The run
+// fails and the old file stays. Some 5 s of writing to memory; more under the sanitizers.
+TEST(SoundFile, PastFourGiBTheWavFailsWhole) {
+#ifdef ZYP_UNDER_SANITIZER
+    GTEST_SKIP() << "4 GiB under the sanitizers: slow, and the same code as the small limits";
+#endif
+    struct statvfs fs {};
+    if (statvfs("/dev/shm", &fs) != 0 || uint64_t{fs.f_bavail} * fs.f_frsize < (uint64_t{6} << 30))
+        GTEST_SKIP() << "needs 6 GiB free in /dev/shm";
+    char pattern[] = "/dev/shm/zyp_big_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern, path = dir + "/big.wav";
+    put(path, "the old file\n");
+    std::string error;
+    ASSERT_TRUE(sound_file_open(path.c_str(), &error)) << error;
+    sound_file_speaker(0, 1000);
+    sound_file_speaker(48000000, 0);
+    EXPECT_FALSE(sound_file_close(49000000, &error));
+    EXPECT_NE(error.find("WAV cannot hold more than"), std::string::npos) << error;
+    EXPECT_TRUE(contents(path) == "the old file\n");
+    EXPECT_EQ(strays(dir, {"big.wav"}), std::vector<std::string>{});
+    std::filesystem::remove_all(dir);
+}
+
+// The writer under every output: the old file is replaced only by a complete new one.
+TEST(OutputFile, ReplacesWholeOrNotAtAll) {
+    std::string dir = fresh_dir("whole"), path = dir + "/p", error;
+    put(path, "old\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    OutputFile out;
+    ASSERT_TRUE(output_open(&out, path.c_str(), &error)) << error;
+    std::fputs("half", output_stream(&out));
+    output_abandon(&out);
+    EXPECT_EQ(contents(path), "old\n");
+    ASSERT_TRUE(output_open(&out, path.c_str(), &error)) << error;
+    std::fputs("new\n", output_stream(&out));
+    EXPECT_EQ(contents(path), "old\n");   // until the commit
+    ASSERT_TRUE(output_commit(&out, &error)) << error;
+    EXPECT_EQ(contents(path), "new\n");
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);   // the replaced file's mode
+    EXPECT_EQ(strays(dir, {"p"}), std::vector<std::string>{});
+
+    // A new file gets what any new file gets; through a link the linked file is replaced.
+    mode_t old_mask = umask(027);
+    std::string fresh = dir + "/n";
+    ASSERT_TRUE(output_open(&out, fresh.c_str(), &error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    std::fputs("n", output_stream(&out));
+    ASSERT_TRUE(output_commit(&out, &error)) << error;
+    umask(old_mask);
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_EQ(symlink("p", (dir + "/link").c_str()), 0);
+    ASSERT_TRUE(output_open(&out, (dir + "/link").c_str(), &error)) << error;
+    std::fputs("via link\n", output_stream(&out));
+    ASSERT_TRUE(output_commit(&out, &error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir + "/link"));
+    EXPECT_EQ(contents(path), "via link\n");
+    EXPECT_EQ(strays(dir, {"p", "n", "link"}), std::vector<std::string>{});
+
+    for (std::string bad : {dir, dir + "/no/such/folder/x"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(output_open(&out, bad.c_str(), &error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(OutputFile, SameFileByIdentityOrWhereItWouldBe) {
+    std::string dir = fresh_dir("same");
+    put(dir + "/e", "x");
+    std::filesystem::create_directory(dir + "/sub");
+    ASSERT_EQ(symlink("e", (dir + "/link").c_str()), 0);
+    ASSERT_EQ(symlink("missing", (dir + "/dangling").c_str()), 0);
+    struct Case { std::string a, b; bool same; };
+    const Case cases[] = {
+        {dir + "/a", dir + "/./a", true},          {dir + "/a", dir + "/sub/../a", true},
+        {dir + "/a", dir + "/b", false},           {dir + "/e", dir + "//e", true},
+        {dir + "/link", dir + "/e", true},         {dir + "/dangling", dir + "/missing", true},
+        {dir + "/e", dir + "/a", false},           {"-", "/dev/stdout", true},
+        {"/dev/null", "/dev/zero", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(output_same_file(c.a.c_str(), c.b.c_str()), c.same) << c.a << " " << c.b;
 }
 
 TEST(SoundFile, ResetDiscardsAnOpenFile) {

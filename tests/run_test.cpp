@@ -3,7 +3,15 @@
 
 #include <sndfile.h>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sys/wait.h>
 
 #include "harness.h"
@@ -12,9 +20,69 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A fresh folder for runs that the harness's command line cannot set up.
+std::string fresh_dir(const std::string& name) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string dir = (fs::current_path() / "runs" /
+                       (std::string(info->test_suite_name()) + "." + info->name() + "-" + name)).string();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Runs the program in dir on in.zyp, standard output to out.txt, standard error to err.txt,
+// after in_child has changed what it needs in the child; a hang ends by SIGALRM. Returns the
+// exit status, or 128 + the signal that ended the program.
+int spawn_zyp(const std::string& dir, const std::vector<std::string>& args,
+              const std::function<void()>& in_child = nullptr) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        int in = open("in.zyp", O_RDONLY), out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644),
+            err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0) _exit(127);
+        dup2(in, 0), dup2(out, 1), dup2(err, 2);
+        close(in), close(out), close(err);
+        if (in_child) in_child();
+        alarm(60);
+        std::vector<char*> argv{const_cast<char*>(ZYP_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ZYP_BINARY, argv.data());
+        _exit(127);
+    }
+    int rc = 0;
+    waitpid(pid, &rc, 0);
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + WTERMSIG(rc);
+}
+
+// Names in a folder besides the expected ones: a temporary file left behind shows here.
+std::vector<std::string> strays(const std::string& dir, const std::vector<std::string>& expected) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (std::find(expected.begin(), expected.end(), name) == expected.end()) out.push_back(name);
+    }
+    return out;
+}
+
+// Dots of many colours all over the screen: a picture that compresses badly, about 7 KB.
+std::string noisy_script() {
+    const char* colours[] = {"RED", "GREEN", "BLUE", "YELLOW", "WHITE", "CYAN", "MAGENTA", "BROWN"};
+    std::string script;
+    uint32_t x = 12345;
+    for (int i = 0; i < 3000; i++) {
+        x = (x * 1103515245u + 12345u) & 0x7FFFFFFF;
+        if (i % 50 == 0) script += std::string(".color ") + colours[(x >> 8) % 8] + "\n";
+        script += ".dot " + std::to_string((x >> 4) % 1000) + " " + std::to_string((x >> 14) % 400) + "\n";
+    }
+    return script;
+}
+
 TEST(Settings, BadOptionsStopBeforeTheRun) {
-    const char* cases[] = {"--bogus", "--adapter=xga", "--monitor=tv", "--memory=128", "--png=", "a.zyp b.zyp",
-                           "--window --headless"};
+    const char* cases[] = {"--bogus",       "--adapter=xga", "--monitor=tv",  "--memory=128", "--png=",
+                           "a.zyp b.zyp",   "--window --headless", "--audio=x.mp3", "--audio=x.opus",
+                           "--audio=x.png", "--audio=x.txt", "--audio=noext", "--audio=x.wav.gz"};
     for (const char* options : cases) {
         RunResult r = run_zyp(std::string(options) + " --log=log.txt", ".dot\n");
         EXPECT_EQ(r.status, 2) << options;
@@ -53,10 +121,201 @@ TEST(Outputs, UncreatablePathsAreReportedBeforeTheRun) {
 }
 
 TEST(Outputs, FullDiskIsAFailure) {
-    for (const char* option : {"--png=/dev/full", "--audio=/dev/full --png=p.png", "--log=/dev/full --png=p.png"}) {
-        RunResult r = run_zyp(std::string("--headless ") + option, ".beep\n.fcircle\n");
-        EXPECT_EQ(r.status, 1) << option;
-        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << option << ": " << r.err;
+    // The sound file's name needs its extension: full.wav is a link to /dev/full.
+    const std::vector<std::string> cases[] = {
+        {"--png=/dev/full"}, {"--audio=full.wav", "--png=p.png"}, {"--log=/dev/full", "--png=p.png"}};
+    for (const auto& options : cases) {
+        SCOPED_TRACE(options[0]);
+        std::string dir = fresh_dir(options[0].substr(2, 3));
+        write_file(dir + "/in.zyp", ".beep\n.fcircle\n");
+        ASSERT_EQ(symlink("/dev/full", (dir + "/full.wav").c_str()), 0);
+        std::vector<std::string> args{"--headless"};
+        args.insert(args.end(), options.begin(), options.end());
+        EXPECT_EQ(spawn_zyp(dir, args), 1);
+        std::string err = read_file(dir + "/err.txt");
+        EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+        Picture p;
+        if (options.size() > 1) {
+            EXPECT_TRUE(read_png(dir + "/p.png", &p));   // the others are written
+        }
+    }
+}
+
+// A write that fails (a file size limit, a full disk) leaves the old file as it was, no
+// temporary file behind, the other outputs written, and exit status 1.
+TEST(Outputs, FailedWriteKeepsTheOldFile) {
+    enum Limit { FILE_SIZE, FULL_DISK };
+    const struct {
+        const char* name;
+        Limit limit;
+        std::vector<std::string> args;
+        const char* target;   // in the folder "disk" for a full disk
+        const char* other;    // a picture that must still be written, or null
+        std::string script;
+    } cases[] = {
+        {"picture", FILE_SIZE, {"--png=p.png"}, "p.png", nullptr, noisy_script()},
+        {"log", FILE_SIZE, {"--log=l.txt", "--png=q.png"}, "l.txt", "q.png", std::string(60 * 8, '\0')},
+        {"sound", FILE_SIZE, {"--audio=s.wav", "--png=q.png"}, "s.wav", "q.png", ".circle\n"},
+        {"picture-disk", FULL_DISK, {"--png=disk/p.png", "--log=l.txt"}, "p.png", nullptr, noisy_script()},
+        {"log-disk", FULL_DISK, {"--log=disk/l.txt", "--png=q.png"}, "l.txt", "q.png", noisy_script()},
+        {"sound-disk", FULL_DISK, {"--audio=disk/s.aiff", "--png=q.png"}, "s.aiff", "q.png", ".circle\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = fresh_dir(c.name), disk = dir + "/disk", script = c.script;
+        if (script[0] == '\0') {   // many calls on a small picture
+            script.clear();
+            for (int i = 0; i < 60; i++) script += ".circle\n";
+        }
+        write_file(dir + "/in.zyp", script);
+        fs::create_directories(disk);
+        if (c.limit == FULL_DISK && mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            std::printf("skipped %s: cannot mount a small tmpfs (%s)\n", c.name, std::strerror(errno));
+            continue;
+        }
+        const std::string target = (c.limit == FULL_DISK ? disk : dir) + "/" + c.target;
+        const std::string old(1000, 'o');
+        write_file(target, old);
+        ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+        // 16 pages: the old file takes one, the filler all but one of the rest.
+        if (c.limit == FULL_DISK) write_file(disk + "/filler", std::string(14 * 4096, 'f'));
+        std::vector<std::string> args{"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        int status = spawn_zyp(dir, args, [&] {
+            if (c.limit == FILE_SIZE) {
+                struct rlimit limit {4096, 4096};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+        });
+        EXPECT_EQ(status, 1);   // not 128 + SIGXFSZ
+        std::string err = read_file(dir + "/err.txt");
+        EXPECT_NE(err.find(c.limit == FILE_SIZE ? "File too large" : "No space left on device"), std::string::npos)
+            << err;
+        EXPECT_TRUE(read_file(target) == old);   // byte for byte
+        struct stat st {};
+        EXPECT_EQ(stat(target.c_str(), &st) == 0 ? st.st_mode & 07777 : 0, 0640u);
+        Picture p;
+        if (c.other) {
+            EXPECT_TRUE(read_png(dir + "/" + c.other, &p)) << c.other;
+        }
+        if (c.limit == FULL_DISK) {
+            EXPECT_EQ(strays(disk, {c.target, "filler"}), std::vector<std::string>{});
+            umount(disk.c_str());
+        }
+        EXPECT_EQ(strays(dir, {"in.zyp", "out.txt", "err.txt", "disk", c.target, "q.png", "l.txt"}),
+                  std::vector<std::string>{});
+    }
+}
+
+// A FIFO, a device or standard output is opened once and written directly: no probe that
+// would give a FIFO's reader an end of file before the picture.
+TEST(Outputs, SpecialFilesAreWrittenOnce) {
+    for (int round = 0; round < 5; round++) {
+        SCOPED_TRACE(round);
+        std::string dir = fresh_dir("fifo" + std::to_string(round));
+        write_file(dir + "/in.zyp", ".fcircle\n");
+        ASSERT_EQ(mkfifo((dir + "/ff").c_str(), 0600), 0);
+        pid_t reader = fork();
+        if (reader == 0) {
+            alarm(60);
+            execl("/bin/sh", "sh", "-c", ("cat '" + dir + "/ff' > '" + dir + "/o.png'").c_str(), nullptr);
+            _exit(127);
+        }
+        EXPECT_EQ(spawn_zyp(dir, {"--headless", "--png=ff", "--log=/dev/null"}), 0);
+        int rc = 0;
+        waitpid(reader, &rc, 0);
+        EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << rc;
+        Picture p;
+        ASSERT_TRUE(read_png(dir + "/o.png", &p));
+        EXPECT_EQ(p.width, 640);
+    }
+    // Standard output holds the picture alone: the program's own texts go to standard error.
+    for (const char* option : {"--png=/dev/stdout", "--png=-"}) {
+        SCOPED_TRACE(option);
+        std::string dir = fresh_dir(option + 6);
+        write_file(dir + "/in.zyp", ".fcircle\n");
+        EXPECT_EQ(spawn_zyp(dir, {option, "--log=l.txt"}), 0);
+        Picture p;
+        EXPECT_TRUE(read_png(dir + "/out.txt", &p));
+        EXPECT_NE(read_file(dir + "/err.txt").find("Plotwerk"), std::string::npos);
+    }
+}
+
+// Refused before anything is read or written: an output over the script, two outputs on one file.
+TEST(Outputs, OutputThatIsTheScriptOrAnotherOutput) {
+    const char* cases[] = {
+        "--png=in.zyp in.zyp",     "--log=./in.zyp in.zyp", "--png=in.zyp",   // the script on standard input
+        "--png=a --log=./a",       "--png=a --log=a",       "--log=x.wav --audio=./x.wav",
+        "--png=- --log=/dev/stdout", "--headless --log=zyp.png",                // the picture by default
+    };
+    for (const char* options : cases) {
+        SCOPED_TRACE(options);
+        RunResult r = run_zyp(std::string(options) + " --adapter=vga", ".fcircle\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("Usage: zyp"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(read_file(r.dir + "/in.zyp"), ".fcircle\n");
+        EXPECT_EQ(strays(r.dir, {"in.zyp", "out.txt", "err.txt"}), std::vector<std::string>{});
+    }
+}
+
+// A closed pipe or a full disk on standard output: the run goes on, the picture is written,
+// one message says why the exit status is 1. --help and --version write before any handler of
+// the run is installed.
+TEST(Outputs, StandardOutputThatCannotBeWritten) {
+    const struct {
+        const char* name;
+        bool pipe_closed;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"run-pipe", true, {"--headless", "--png=p.png"}}, {"run-full", false, {"--headless", "--png=p.png"}},
+        {"help-pipe", true, {"--help"}},                   {"version-full", false, {"--version"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = fresh_dir(c.name);
+        write_file(dir + "/in.zyp", ".fbox 0 0 1000 640\n.require ega\n");   // a text on standard output too
+        int status = spawn_zyp(dir, c.args, [&] {
+            int fds[2];
+            if (c.pipe_closed && pipe(fds) == 0) dup2(fds[1], 1), close(fds[0]), close(fds[1]);
+            if (!c.pipe_closed) dup2(open("/dev/full", O_WRONLY), 1);
+        });
+        EXPECT_EQ(status, 1);   // not 128 + SIGPIPE
+        std::string err = read_file(dir + "/err.txt");
+        const std::string message = "cannot write standard output: ";
+        EXPECT_NE(err.find(message + (c.pipe_closed ? "Broken pipe" : "No space left on device")), std::string::npos)
+            << err;
+        EXPECT_EQ(err.find(message), err.rfind(message)) << err;
+        if (c.args.size() == 2) {
+            Picture p;
+            ASSERT_TRUE(read_png(dir + "/p.png", &p));
+            EXPECT_EQ(p.at(10, 10), 0xFFFFFFu);
+        }
+    }
+}
+
+// A closed standard descriptor is not handed to an output: the texts meant for it would
+// land inside the file.
+TEST(Outputs, ClosedStandardDescriptorsAreNotOutputs) {
+    for (int fd : {0, 1, 2}) {
+        SCOPED_TRACE(fd);
+        std::string dir = fresh_dir(std::to_string(fd));
+        write_file(dir + "/in.zyp", ".fcircle\n.bogus\n.require ega\n");   // a warning and a text
+        // The picture by default: the message that says so goes to standard error too.
+        EXPECT_EQ(spawn_zyp(dir, {"--headless", "--audio=e.wav", "--log=l.txt", "in.zyp"}, [&] { close(fd); }), 0);
+        for (const char* name : {"zyp.png", "e.wav", "l.txt"}) {
+            std::string data = read_file(dir + "/" + name);
+            EXPECT_EQ(data.find("zyp:"), std::string::npos) << name;
+            EXPECT_EQ(data.find("Graphics controller"), std::string::npos) << name;
+            EXPECT_EQ(data.find("warning"), std::string::npos) << name;
+        }
+        Picture p;
+        EXPECT_TRUE(read_png(dir + "/zyp.png", &p));
+        SF_INFO info{};
+        SNDFILE* f = sf_open((dir + "/e.wav").c_str(), SFM_READ, &info);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(info.frames * 2 + 44, static_cast<sf_count_t>(fs::file_size(dir + "/e.wav")));
+        sf_close(f);
     }
 }
 

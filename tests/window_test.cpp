@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "font.h"
 #include "harness.h"
 
 namespace {
@@ -35,13 +36,44 @@ std::string shell_output(const std::string& command) {
     return out;
 }
 
+// The log of a run ends with the display put back: the text mode, then the colours alone.
+::testing::AssertionResult ends_restored(const std::string& log) {
+    const auto mode = log.rfind("_setvideomode(3)");
+    if (mode == std::string::npos) return ::testing::AssertionFailure() << "no restore in:\n" << log;
+    const std::string after = log.substr(mode);
+    if (after.find("_outtext") != std::string::npos || after.find("wait_for_key") != std::string::npos ||
+        after.size() < 2 || after.rfind("_setcolor(") == std::string::npos ||
+        after.find('\n', after.rfind("_setcolor(")) != after.size() - 1)
+        return ::testing::AssertionFailure() << "the log goes on after the restore:\n" << after;
+    return ::testing::AssertionSuccess();
+}
+
+// The characters of a text row of 8 x 16 cells in a picture, '?' where no printable glyph
+// matches what the cell shows.
+std::string row_text(const Picture& p, int row) {
+    std::string text;
+    for (int col = 0; col * 8 + 8 <= p.width; col++) {
+        char found = '?';
+        for (int ch = 0x20; ch < 0x7F && found == '?'; ch++) {
+            const uint8_t* glyph = font_glyph(16, static_cast<uint8_t>(ch));
+            bool same = true;
+            for (int y = 0; y < 16 && same; y++)
+                for (int x = 0; x < 8 && same; x++)
+                    same = (glyph[y] >> (7 - x) & 1) == (p.at(col * 8 + x, row * 16 + y) != 0);
+            if (same) found = static_cast<char>(ch);
+        }
+        text += found;
+    }
+    return text;
+}
+
 class InWindow : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0) return;
-        // The server picks a free display itself and reports it, so parallel tests never share one.
+    // Starts a virtual X server: its display name, or empty. The server picks a free display
+    // itself and reports it, so parallel tests never share one.
+    static std::string start_server(pid_t* server_pid) {
         int report[2];
-        if (pipe(report) != 0) return;
+        if (pipe(report) != 0) return "";
         pid_t pid = fork();
         if (pid == 0) {
             int null = open("/dev/null", O_WRONLY);
@@ -58,21 +90,23 @@ protected:
         char c;
         while (read(report[0], &c, 1) == 1 && c != '\n') number += c;
         close(report[0]);
-        if (number.empty()) {
-            if (kill(pid, SIGTERM) == 0) waitpid(pid, nullptr, 0);
-            return;
-        }
-        const std::string name = ":" + number;
-        for (int i = 0; i < 100; i++) {
-            if (Display* d = XOpenDisplay(name.c_str())) {
-                XCloseDisplay(d);
-                x_display = name;
-                xvfb_pid = pid;
-                return;
+        if (!number.empty()) {
+            const std::string name = ":" + number;
+            for (int i = 0; i < 100; i++) {
+                if (Display* d = XOpenDisplay(name.c_str())) {
+                    XCloseDisplay(d);
+                    *server_pid = pid;
+                    return name;
+                }
+                std::this_thread::sleep_for(50ms);
             }
-            std::this_thread::sleep_for(50ms);
         }
         if (kill(pid, SIGTERM) == 0) waitpid(pid, nullptr, 0);
+        return "";
+    }
+    static void SetUpTestSuite() {
+        if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0) return;
+        x_display = start_server(&xvfb_pid);
     }
     static void TearDownTestSuite() {
         if (xvfb_pid > 0) kill(xvfb_pid, SIGTERM), waitpid(xvfb_pid, nullptr, 0);
@@ -81,26 +115,49 @@ protected:
     }
     void SetUp() override {
         if (x_display.empty()) GTEST_SKIP() << "needs Xvfb and xdotool";
+        server = x_display;
+        fresh_run("");
+    }
+    void TearDown() override {
+        end_run();
+        if (own_server_pid > 0) kill(own_server_pid, SIGTERM), waitpid(own_server_pid, nullptr, 0);
+    }
+    // A new folder for the next run of a test that makes several.
+    void fresh_run(const std::string& name) {
+        end_run();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = (fs::current_path() / "runs" / (std::string("InWindow.") + info->name())).string();
+        dir = (fs::current_path() / "runs" / (std::string("InWindow.") + info->name() + name)).string();
         fs::remove_all(dir);
         fs::create_directories(dir);
         mkfifo((dir + "/in").c_str(), 0600);
     }
-    void TearDown() override {
+    void end_run() {
         if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
         if (feed >= 0) close(feed);
+        pid = feed = -1;
+    }
+    // The next runs show on a server of their own, which the test may end.
+    bool own_server() {
+        if (own_server_pid > 0) kill(own_server_pid, SIGTERM), waitpid(own_server_pid, nullptr, 0);
+        own_server_pid = -1;
+        server = start_server(&own_server_pid);
+        return !server.empty();
     }
 
     // Starts the program in the run's folder; its input is the FIFO "in", which the test
     // writes through feed. With a terminal, standard input is a pseudo-terminal instead.
-    void start(const std::string& options, bool terminal = false) {
+    // A log file appears only once complete, so the log is followed through descriptor 3,
+    // which the program writes as it goes.
+    void start(std::string options, bool terminal = false) {
+        std::string live;
+        if (auto at = options.find("--log=log.txt"); at != std::string::npos)
+            options.replace(at, 13, "--log=/dev/fd/3"), live = " 3> log.txt";
         std::string zyp = std::string("'" ZYP_BINARY "' ") + options;
-        std::string command = terminal ? "exec script -qfec \"" + zyp + "\" /dev/null < in > out.txt 2> err.txt"
-                                       : "exec " + zyp + " < in > out.txt 2> err.txt";
+        std::string command = terminal ? "exec script -qfec \"" + zyp + "\" /dev/null < in > out.txt 2> err.txt" + live
+                                       : "exec " + zyp + " < in > out.txt 2> err.txt" + live;
         pid = fork();
         if (pid == 0) {
-            setenv("DISPLAY", x_display.c_str(), 1);
+            setenv("DISPLAY", server.c_str(), 1);
             // The X, D-Bus and GL libraries under SDL keep allocations to the end of the
             // process; leak checking is for the headless runs.
             setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
@@ -113,9 +170,9 @@ protected:
     void send(const std::string& text) { ASSERT_EQ(write(feed, text.data(), text.size()), ssize_t(text.size())); }
 
     std::string find_window() {
-        return shell_output("DISPLAY=" + x_display + " timeout 10 xdotool search --sync --onlyvisible --name '^ZYP - ' | head -1");
+        return shell_output("DISPLAY=" + server + " timeout 10 xdotool search --sync --onlyvisible --name '^ZYP - ' | head -1");
     }
-    void xdotool(const std::string& args) { shell_output("DISPLAY=" + x_display + " xdotool " + args + " 2>/dev/null"); }
+    void xdotool(const std::string& args) { shell_output("DISPLAY=" + server + " xdotool " + args + " 2>/dev/null"); }
 
     // Waits until the call log shows the program at its key wait.
     bool wait_for_log(const std::string& text, std::chrono::seconds limit = 10s) {
@@ -140,7 +197,7 @@ protected:
     }
     // The window manager's close request, as a title bar's close button sends it.
     void close_window(const std::string& id) {
-        Display* d = XOpenDisplay(x_display.c_str());
+        Display* d = XOpenDisplay(server.c_str());
         ASSERT_NE(d, nullptr);
         XEvent e{};
         e.xclient.type = ClientMessage;
@@ -154,7 +211,7 @@ protected:
     }
     Picture x_screenshot() {
         Picture p;
-        Display* d = XOpenDisplay(x_display.c_str());
+        Display* d = XOpenDisplay(server.c_str());
         if (!d) return p;
         ::Window root = DefaultRootWindow(d);
         XWindowAttributes a;
@@ -179,6 +236,8 @@ protected:
     std::string dir;
     pid_t pid = -1;
     int feed = -1;
+    std::string server;          // the display the runs are shown on
+    pid_t own_server_pid = -1;   // a server of the test's own
 };
 
 TEST_F(InWindow, RedirectedScriptEndsOnAKeyInTheWindow) {
@@ -306,6 +365,142 @@ TEST_F(InWindow, ClosingDuringTheKeyWaitCountsAsTheKey) {
     close_window(id);
     EXPECT_EQ(wait_exit(), 0);
     EXPECT_NE(read_file(dir + "/log.txt").find("wait_for_key() = 0"), std::string::npos);
+}
+
+TEST_F(InWindow, SignalAtTheKeyWaitEndsTheRunWithTheDisplayRestored) {
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        fresh_run("-" + std::to_string(signal_number));
+        start("--window --log=log.txt");
+        send(".dot\n");
+        close(feed), feed = -1;
+        ASSERT_FALSE(find_window().empty());
+        ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
+        kill(pid, signal_number);
+        EXPECT_EQ(wait_exit(), 0);
+        EXPECT_TRUE(ends_restored(read_file(dir + "/log.txt")));
+    }
+}
+
+TEST_F(InWindow, UnreachableDisplayIsAnErrorOrHeadless) {
+    for (const char* display : {":999", "garbage"})
+        for (bool window : {true, false}) {
+            SCOPED_TRACE(std::string(display) + (window ? " --window" : ""));
+            fresh_run(std::string("-") + (display[0] == ':' ? "999" : display) + (window ? "-window" : ""));
+            server = display;
+            start(window ? "--window" : "");
+            send(".circle\n");
+            close(feed), feed = -1;
+            const int status = wait_exit(20s);
+            const std::string err = read_file(dir + "/err.txt");
+            const std::string cannot = std::string("cannot open display '") + display + "'";
+            Picture p;
+            if (window) {
+                EXPECT_EQ(status, 2);
+                EXPECT_NE(err.find("zyp: cannot open a window: " + cannot + "\n"), std::string::npos) << err;
+                EXPECT_FALSE(fs::exists(dir + "/zyp.png"));
+            } else {
+                EXPECT_EQ(status, 0);
+                EXPECT_TRUE(read_png(dir + "/zyp.png", &p));
+                // Said once, and nothing else but where the picture went.
+                EXPECT_EQ(err, "zyp: no window (" + cannot + "): drawing headless\nzyp: picture written to zyp.png\n");
+            }
+        }
+}
+
+TEST_F(InWindow, LostDisplayEndsTheRunWithEveryOutput) {
+    for (bool server_ends : {true, false})
+        for (bool at_key_wait : {false, true}) {
+            SCOPED_TRACE(std::string(server_ends ? "server ends" : "window killed") +
+                         (at_key_wait ? " at the key wait" : " during a tone"));
+            fresh_run(std::string(server_ends ? "-server" : "-kill") + (at_key_wait ? "-key" : "-tone"));
+            ASSERT_TRUE(own_server());
+            start("--window --log=log.txt --png=p.png --audio=a.wav");
+            send(".fbox 0 0 500 320\n");
+            if (at_key_wait) {
+                close(feed), feed = -1;
+            } else {
+                send(".beep 2\n.beep 2\n.beep 2\n");
+            }
+            std::string id = find_window();
+            ASSERT_FALSE(id.empty());
+            if (at_key_wait) {
+                ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
+            } else {
+                // The box on the display: the program is in the first tone.
+                bool drawn = false;
+                for (int i = 0; i < 200 && !drawn; i++) {
+                    Picture screen = x_screenshot();
+                    for (int k = 0; k < screen.width * screen.height && !drawn; k++)
+                        drawn = screen.at(k % screen.width, k / screen.width) == 0xFFFFFFu;
+                    if (!drawn) std::this_thread::sleep_for(20ms);
+                }
+                ASSERT_TRUE(drawn);
+            }
+            if (server_ends) {
+                kill(own_server_pid, SIGKILL), waitpid(own_server_pid, nullptr, 0);
+                own_server_pid = -1;
+            } else {
+                xdotool("windowkill " + id);
+            }
+            EXPECT_EQ(wait_exit(), 0) << read_file(dir + "/err.txt");
+            EXPECT_NE(read_file(dir + "/err.txt").find("broke"), std::string::npos);
+            EXPECT_TRUE(ends_restored(read_file(dir + "/log.txt")));
+            Picture p;
+            ASSERT_TRUE(read_png(dir + "/p.png", &p));
+            EXPECT_EQ(p.at(5, 5), 0xFFFFFFu);
+            EXPECT_TRUE(fs::exists(dir + "/a.wav"));
+        }
+}
+
+TEST_F(InWindow, TypedLinesEchoOnThePromptRowFromItsCursor) {
+    std::string error;
+    ASSERT_TRUE(font_load(&error)) << error;
+    start("--window --log=log.txt", true);
+    std::string id = find_window();
+    ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+    ASSERT_TRUE(wait_for_log("_displaycursor(1)\n"));
+    const std::string wave = ".wave 10 20 30 40 50 60 70 80 90 100 110 120 130 140 150 160 170 180 190 200 210";
+    ASSERT_GT(wave.size(), 74u);
+    const std::string blank_echo(76, ' ');
+    // What is typed (a "key " prefix: keys), then the prompt row: the tail of a long line
+    // scrolled so the cursor after it stays in the text window (to column 79), nothing left
+    // of a line once entered, a continuation line from column 5.
+    struct Step {
+        std::vector<std::string> input;
+        std::string row;
+    };
+    const Step steps[] = {
+        {{wave}, "ZYP>" + wave.substr(wave.size() - 74) + "  "},
+        {{"key Return"}, "ZYP>" + blank_echo},
+        {{".fpolygon 100 100 400 100", "key Return", "250 400"}, "ZYP>250 400" + blank_echo.substr(7)},
+    };
+    int shots = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.row);
+        for (const std::string& in : step.input)
+            xdotool(in.rfind("key ", 0) == 0 ? "key --window " + id + " " + in.substr(4)
+                                             : "type --window " + id + " --delay 5 '" + in + "'");
+        xdotool("key --window " + id + " F12");
+        const std::string shot = "zyp-" + std::to_string(++shots) + ".png";
+        // Said once the file is complete, on the terminal.
+        for (int i = 0; i < 200 && read_file(dir + "/out.txt").find("written to " + shot) == std::string::npos; i++)
+            std::this_thread::sleep_for(50ms);
+        Picture p;
+        ASSERT_TRUE(read_png(dir + "/" + shot, &p)) << read_file(dir + "/out.txt");
+        EXPECT_EQ(row_text(p, 22), step.row);
+    }
+    // A command line ends the list and runs.
+    xdotool("key --window " + id + " Return");
+    xdotool("type --window " + id + " --delay 5 '.dot'");
+    xdotool("key --window " + id + " Return");
+    xdotool("key --window " + id + " ctrl+d");
+    ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
+    xdotool("key --window " + id + " space");
+    EXPECT_EQ(wait_exit(), 0);
+    // The polygon of both lines' points, on the 640 x 480 screen.
+    EXPECT_NE(read_file(dir + "/log.txt").find("_polygon(3, [(63, 49), (255, 49), (159, 199)], 3)"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "call_log.h"
 #include "font.h"
 #include "front_end.h"
 #include "machine.h"
+#include "output_file.h"
 #include "pc_input.h"
 #include "pc_services.h"
 #include "picture_file.h"
@@ -72,8 +74,8 @@ void print_help() {
         "  --monitor=NAME   mono, color, enhanced, analog-mono or analog-color\n"
         "                   (default: the adapter's usual monitor)\n"
         "  --memory=KB      video memory of an EGA: 64 or 256 (default 256)\n"
-        "  --png=FILE       write the final screen to FILE\n"
-        "  --audio=FILE     write the speaker's sound to FILE (WAV, or by extension)\n"
+        "  --png=FILE       write the final screen to FILE (- for standard output)\n"
+        "  --audio=FILE     write the speaker's sound to FILE: .wav, .flac, .ogg, .aiff, .aif or .au\n"
         "  --log=FILE       write the call log to FILE\n"
         "  --headless       no window, virtual clock\n"
         "  --window         show the window\n"
@@ -82,17 +84,30 @@ void print_help() {
         USAGE);
 }
 
-// Whether a path can be created for writing, without disturbing an existing file.
-bool can_create(const std::string& path, std::string* error) {
-    bool existed = access(path.c_str(), F_OK) == 0;
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
-    if (fd < 0) {
-        *error = path + ": " + std::strerror(errno);
-        return false;
+// Refuses, with the usage line, an output that is the script or another output: the run
+// would write over its own input, or one output over another. Returns 2 then, else -1.
+int refuse_collisions(const PcSettings& s, const std::string& picture, const char* picture_name) {
+    const struct {
+        const char* name;
+        const std::string& path;
+    } outputs[] = {{picture_name, picture}, {"--audio", s.audio}, {"--log", s.log}};
+    const bool script_file = !s.script.empty() && s.script != "-";
+    char message[96];
+    for (size_t i = 0; i < std::size(outputs); i++) {
+        const char* path = outputs[i].path.c_str();
+        if (!*path) continue;
+        if (script_file ? output_same_file(path, s.script.c_str()) : output_same_as_fd(path, 0)) {
+            std::snprintf(message, sizeof message, "%s would write over the script", outputs[i].name);
+            return bad_option(message, path);
+        }
+        for (size_t j = 0; j < i; j++)
+            if (!outputs[j].path.empty() && output_same_file(path, outputs[j].path.c_str())) {
+                std::snprintf(message, sizeof message, "%s and %s are the same file", outputs[j].name,
+                              outputs[i].name);
+                return bad_option(message, path);
+            }
     }
-    close(fd);
-    if (!existed) unlink(path.c_str());
-    return true;
+    return -1;
 }
 
 }  // namespace
@@ -131,6 +146,10 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
             s->png = v;
         } else if ((v = value_of("--audio"))) {
             if (!*v) return bad_option("missing file name in", a);
+            if (sound_file_format(v) == SOUND_NONE) {
+                const std::string message = std::string("sound file names end in ") + SOUND_FILE_EXTENSIONS + ", not";
+                return bad_option(message.c_str(), v);
+            }
             s->audio = v;
         } else if ((v = value_of("--log"))) {
             if (!*v) return bad_option("missing file name in", a);
@@ -165,6 +184,7 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
 
 int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     std::string error;
+    if (refuse_collisions(s, s.png, "--png") >= 0) return 2;
     bool headless = s.headless;
     if (!headless) {
         // Typed lines come from the window when standard input is the terminal.
@@ -179,26 +199,43 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         }
     }
     int script_fd = -1;
+    static OutputFile picture_output;
     // Undoes what was opened so far when an output or the script cannot be opened.
     auto abandon = [&]() {
-        if (call_log_file) std::fclose(call_log_file), call_log_file = nullptr;
+        output_abandon(&picture_output);
+        call_log_abandon();
+        sound_file_reset();
         if (script_fd >= 0) close(script_fd), pc_input_from_fd(0);
         if (!headless) window_stop();
         return 2;
     };
-    // Every output is checked before the run, so a typo never costs a whole run.
+    // Every output is checked before the run, so a typo never costs a whole run. Nothing is
+    // created or truncated: each is written beside its target and renamed over it at the end.
     std::string picture = s.png;
     bool default_picture = false;
     if (picture.empty() && headless && s.default_picture) {
         picture = DEFAULT_PICTURE;
         default_picture = true;
+        if (refuse_collisions(s, picture, "the picture") >= 0) return abandon();
     }
-    if (!picture.empty() && !can_create(picture, &error)) {
-        std::fprintf(stderr, "zyp: cannot create picture %s\n", error.c_str());
+    if (!picture.empty() && !output_open(&picture_output, picture.c_str(), &error)) {
+        std::fprintf(stderr, "zyp: cannot create picture %s: %s\n", picture.c_str(), error.c_str());
+        return abandon();
+    }
+    if (!s.log.empty() && !call_log_open(s.log.c_str(), &error)) {
+        std::fprintf(stderr, "zyp: cannot create call log %s: %s\n", s.log.c_str(), error.c_str());
+        return abandon();
+    }
+    if (!s.audio.empty() && !sound_file_create(s.audio.c_str(), &error)) {
+        std::fprintf(stderr, "zyp: cannot create sound file %s\n", error.c_str());
         return abandon();
     }
     if (!s.script.empty() && s.script != "-") {
         script_fd = open(s.script.c_str(), O_RDONLY);
+        // A folder opens but is no script; a FIFO or a device is read as a stream.
+        struct stat st;
+        if (script_fd >= 0 && fstat(script_fd, &st) == 0 && S_ISDIR(st.st_mode))
+            close(script_fd), script_fd = -1, errno = EISDIR;
         if (script_fd < 0) {
             std::fprintf(stderr, "zyp: cannot read script %s: %s\n", s.script.c_str(), std::strerror(errno));
             return abandon();
@@ -211,26 +248,13 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         std::fprintf(stderr, "zyp: %s\n", error.c_str());
         return abandon();
     }
-    if (!s.log.empty()) {
-        call_log_file = std::fopen(s.log.c_str(), "w");
-        if (!call_log_file) {
-            std::fprintf(stderr, "zyp: cannot create call log %s: %s\n", s.log.c_str(), std::strerror(errno));
-            return abandon();
-        }
-        static char log_buffer[1 << 16];
-        std::setvbuf(call_log_file, log_buffer, _IOFBF, sizeof log_buffer);
-    }
     machine_reset(s.adapter, s.monitor, s.memory_kb, headless);
     speaker_clear_listeners();
     int output_status = 0;
     if (!s.audio.empty()) {
-        if (!can_create(s.audio, &error)) {
-            std::fprintf(stderr, "zyp: cannot create sound file %s\n", error.c_str());
-            return abandon();
-        }
         // A file that can be created but not written (a full disk) fails here; the run
         // goes on for its picture, and the failure decides the exit status.
-        if (sound_file_open(s.audio.c_str(), &error)) {
+        if (sound_file_start(&error)) {
             speaker_add_listener(sound_file_speaker);
         } else {
             std::fprintf(stderr, "zyp: cannot write sound file %s: %s\n", s.audio.c_str(), error.c_str());
@@ -242,6 +266,8 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         pc_input_set_idle(front_end.poll);
     }
     dos_signals_reset();
+    dos_stdout_reset(output_to_stdout(picture.c_str()) || output_to_stdout(s.audio.c_str()) ||
+                     output_to_stdout(s.log.c_str()));
     if (reset) reset();
 
     int status = 0;
@@ -255,29 +281,17 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
 
     // Complete the outputs: each failure is reported and makes the exit status 1.
     if (machine_in_graphics()) machine_take_snapshot();
-    if (call_log_file) {
-        bool ok = std::fflush(call_log_file) == 0 && !std::ferror(call_log_file);
-        int saved = errno;
-        if (std::fclose(call_log_file) != 0) ok = false, saved = errno;
-        call_log_file = nullptr;
-        if (!ok) {
-            std::fprintf(stderr, "zyp: cannot write call log %s: %s\n", s.log.c_str(), std::strerror(saved));
-            status = 1;
-        }
+    if (call_log_file && !call_log_close(&error)) {
+        std::fprintf(stderr, "zyp: cannot write call log %s: %s\n", s.log.c_str(), error.c_str());
+        status = 1;
     }
     if (!picture.empty()) {
         if (!screen_snapshot.taken) {
+            output_abandon(&picture_output);
             std::fprintf(stderr, "zyp: no picture written: the run never set a graphics mode\n");
         } else {
-            std::FILE* f = std::fopen(picture.c_str(), "wb");
-            bool ok = f != nullptr;
-            if (!f) error = std::strerror(errno);
-            if (f) {
-                ok = picture_write_png_indexed(f, screen_snapshot.width, screen_snapshot.height,
-                                               machine_snapshot_pixels(), screen_snapshot.rgb_of, &error);
-                if (std::fclose(f) != 0 && ok) ok = false, error = std::strerror(errno);
-            }
-            if (!ok) {
+            if (!picture_file_save(&picture_output, screen_snapshot.width, screen_snapshot.height,
+                                   machine_snapshot_pixels(), screen_snapshot.rgb_of, &error)) {
                 std::fprintf(stderr, "zyp: cannot write picture %s: %s\n", picture.c_str(), error.c_str());
                 status = 1;
             } else if (default_picture) {
@@ -290,6 +304,18 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
             std::fprintf(stderr, "zyp: cannot write sound file %s: %s\n", s.audio.c_str(), error.c_str());
             status = 1;
         }
+    }
+    // Input that could not be read is no end of the script: the outputs are kept, the run failed.
+    if (int e = pc_input_error()) {
+        const bool named = !s.script.empty() && s.script != "-";
+        std::fprintf(stderr, "zyp: cannot read %s%s: %s\n", named ? "script " : "standard input",
+                     named ? s.script.c_str() : "", std::strerror(e));
+        status = 1;
+    }
+    // Standard output was part of the run too: the picture is written, the run failed.
+    if (int e = dos_stdout_error()) {
+        std::fprintf(stderr, "zyp: cannot write standard output: %s\n", std::strerror(e));
+        status = 1;
     }
     speaker_clear_listeners();
     if (!headless) {
@@ -307,7 +333,16 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
 int pc_main(int argc, char** argv, pc_program program, pc_program reset) {
     PcSettings settings;
     int status = pc_parse_settings(argc, argv, &settings);
+    if (status == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+        std::fprintf(stderr, "zyp: cannot write standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
     if (status >= 0) return status;
+    struct stat st;
+    if ((settings.script.empty() || settings.script == "-") && fstat(0, &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "zyp: cannot read standard input: %s\n", std::strerror(EISDIR));
+        return 2;
+    }
     pc_input_from_fd(0);
     return pc_run(settings, program, reset);
 }

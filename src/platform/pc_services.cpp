@@ -33,6 +33,8 @@ int inp(unsigned port) {
 
 // ---- signals ----
 
+volatile std::sig_atomic_t front_end_wake_fd = -1;
+
 namespace {
 
 constexpr int DOS_SIGNALS = 23;
@@ -65,6 +67,15 @@ extern "C" void record_signal(int os_signo, siginfo_t* info, void*) {
     if (n < 0) return;
     pending[n] = 1;
     any_pending = 1;
+    // Wakes a front end asleep on its events (write is safe here; errno is the interrupted code's).
+    const int wake = front_end_wake_fd;
+    if (wake >= 0) {
+        const int saved = errno;
+        const char byte = 0;
+        const ssize_t written = write(wake, &byte, 1);   // a full pipe wakes it all the same
+        (void)written;
+        errno = saved;
+    }
 }
 
 void install_os_handlers() {
@@ -159,9 +170,12 @@ uint16_t bios_wait_key() {
     dos_poll_signals();
     // Everything up to the wait is in the log while the picture stands on the screen.
     if (call_log_file) std::fflush(call_log_file);
-    uint16_t key = front_end.wait_key ? front_end.wait_key() : pc_wait_key();
-    if (call_log_file) call_log("wait_for_key() = %u", key);
-    return key;
+    // A signal ends the wait for its handler to run; a handler that returns waits again.
+    long key;
+    while ((key = front_end.wait_key ? front_end.wait_key() : pc_wait_key()) == PC_INPUT_INTERRUPTED)
+        dos_poll_signals();
+    if (call_log_file) call_log("wait_for_key() = %ld", key);
+    return static_cast<uint16_t>(key);
 }
 
 // ---- input ----
@@ -203,13 +217,35 @@ bool dos_stdin_eof() { return pc_input_eof(); }
 
 // ---- output ----
 
+namespace {
+int stdout_error = 0;   // errno of the first failed write to standard output
+bool texts_to_stderr = false;
+}
+
 int dos_printf(const char* format, ...) {
     va_list args;
     va_start(args, format);
+    if (texts_to_stderr) {
+        int n = std::vfprintf(stderr, format, args);
+        va_end(args);
+        return n;
+    }
     int n = std::vfprintf(stdout, format, args);
     va_end(args);
-    std::fflush(stdout);
+    // The texts are part of the run: a closed pipe or a full disk fails it in the end.
+    if ((std::fflush(stdout) != 0 || n < 0) && !stdout_error) stdout_error = errno ? errno : EIO;
     return n;
+}
+
+int dos_stdout_error() {
+    if (!stdout_error && (std::fflush(stdout) != 0 || std::ferror(stdout))) stdout_error = errno ? errno : EIO;
+    return stdout_error;
+}
+
+void dos_stdout_reset(bool output_on_stdout) {
+    stdout_error = 0;
+    texts_to_stderr = output_on_stdout;
+    std::clearerr(stdout);
 }
 
 int dos_eprintf(const char* format, ...) {

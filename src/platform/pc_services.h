@@ -19,15 +19,22 @@ void dos_idle_until(uint32_t target_ms);
 uint16_t bios_wait_key();
 
 // Reads one line of standard input as DOS text mode does (CR before LF dropped, Ctrl-Z ends
-// the input) into *line, growing it as needed (like POSIX getline). The newline is not stored.
-// Returns the line's length, or -1 when the input ended before any character.
+// the input) into *line, growing it as needed (like POSIX getline) up to MAX_INPUT_LINE bytes:
+// a longer line is cut there and the rest of it read and dropped. The newline is not stored.
+// Signals are served while the line is read. Returns the line's length, or -1 when the input
+// ended before any character.
 long dos_getline(char** line, std::size_t* capacity);
 // The end-of-file indicator of standard input: set once a read met the end of the input.
 bool dos_stdin_eof();
 
-// Formatted output to standard output and standard error; failures are ignored.
+// Formatted output to standard output and standard error. A failure to write standard
+// output is kept for the end of the run (dos_stdout_error); standard error's are ignored.
 int dos_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int dos_eprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The errno of the first failed write to standard output since dos_stdout_reset, or 0.
+int dos_stdout_error();
+// A fresh run; when an output file goes to standard output the texts go to standard error.
+void dos_stdout_reset(bool output_on_stdout);
 
 // Signals by their DOS numbers. A handler is called in ordinary code at the program's next
 // read, wait or graphics call after the signal arrived, never from the signal itself.

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+#include "output_file.h"
+
 namespace {
 
 void put32(uint8_t* p, uint32_t v) {
@@ -157,4 +159,25 @@ bool picture_write_png_indexed(std::FILE* file, int width, int height, const uin
     }
     return write_rows(file, width, height, raw, (row + 1) * static_cast<size_t>(height), depth, 3, palette,
                       entries * 3, error);
+}
+
+bool picture_file_save(OutputFile* out, int width, int height, const uint8_t* pixels, const uint32_t* rgb_of,
+                       std::string* error) {
+    std::FILE* f = output_stream(out);
+    if (!f) {
+        if (error) *error = std::strerror(errno);
+        output_abandon(out);
+        return false;
+    }
+    if (!picture_write_png_indexed(f, width, height, pixels, rgb_of, error)) {
+        output_abandon(out);
+        return false;
+    }
+    return output_commit(out, error);
+}
+
+bool picture_file_write(const char* path, int width, int height, const uint8_t* pixels, const uint32_t* rgb_of,
+                        std::string* error) {
+    static OutputFile out;
+    return output_open(&out, path, error) && picture_file_save(&out, width, height, pixels, rgb_of, error);
 }

@@ -1,4 +1,4 @@
-// picture_file.h: writes a screen as an 8-bit RGB PNG.
+// picture_file.h: writes a screen as a PNG, to a stream or whole to an output file.
 #pragma once
 
 #include <cstdint>
@@ -13,3 +13,12 @@ bool picture_write_png(std::FILE* file, int width, int height, const uint8_t* rg
 // as a palette image of as few bits per pixel as the indexes need.
 bool picture_write_png_indexed(std::FILE* file, int width, int height, const uint8_t* pixels,
                                const uint32_t* rgb_of, std::string* error);
+
+struct OutputFile;
+// The indexed picture into an output opened with output_open, then committed: the target is
+// replaced only by a complete picture. false with a message, the target untouched, on failure.
+bool picture_file_save(OutputFile* out, int width, int height, const uint8_t* pixels, const uint32_t* rgb_of,
+                       std::string* error);
+// The same to a path in one call (the window's screenshot).
+bool picture_file_write(const char* path, int width, int height, const uint8_t* pixels, const uint32_t* rgb_of,
+                        std::string* error);

@@ -5,13 +5,27 @@
 #include <cstdint>
 #include <string>
 
-// Creates the file (WAV, or another format by extension where libsndfile offers one).
-bool sound_file_open(const char* path, std::string* error);
+// The formats by the file name's extension (any case); SOUND_NONE for any other name.
+enum SoundFormat { SOUND_NONE, SOUND_WAV, SOUND_FLAC, SOUND_OGG, SOUND_AIFF, SOUND_AU };
+SoundFormat sound_file_format(const char* path);
+// The extensions accepted, for messages: ".wav, .flac, .ogg, .aiff, .aif or .au".
+extern const char* const SOUND_FILE_EXTENSIONS;
+// The most frames a format's size fields describe truthfully: WAV, AIFF and AU have 32-bit
+// sizes, and a run past them fails rather than write a header that lies.
+uint64_t sound_file_frame_limit(SoundFormat format);
+
+// Prepares the file, written whole or not at all (output_file.h): the start-up check.
+bool sound_file_create(const char* path, std::string* error);
+// Starts recording into the file prepared; frame_limit 0 is the format's own.
+bool sound_file_start(std::string* error, uint64_t frame_limit = 0);
+// Both at once.
+bool sound_file_open(const char* path, std::string* error, uint64_t frame_limit = 0);
 bool sound_file_is_open();
 // The speaker changed at clock time ms (milliseconds since start, never decreasing): from
 // now on it sounds at frequency_hz, or is silent when frequency_hz is 0.
 void sound_file_speaker(uint32_t ms, double frequency_hz);
-// Writes out everything up to end_ms and closes; false with a message on failure.
+// Writes out everything up to end_ms and replaces the target; false with a message on
+// failure, the target then untouched.
 bool sound_file_close(uint32_t end_ms, std::string* error);
-// Closes any open file without reporting, so a new run can start afresh.
+// Drops any file prepared or open without reporting, so a new run can start afresh.
 void sound_file_reset();

@@ -1,18 +1,24 @@
-// sound_file_loader.cpp: the sound file writer, loaded with libsndfile and its codecs only
-// when a run writes sound.
+// sound_file_loader.cpp: the sound file's name and output, and its writer, loaded with
+// libsndfile and its codecs only when a run writes sound.
+#include <cctype>
+#include <cstring>
 #include <string>
 
 #include "module.h"
+#include "output_file.h"
 #include "sound_file.h"
 
 namespace {
 
 void* module = nullptr;
-bool (*open_file)(const char*, std::string*) = nullptr;
+bool (*open_file)(int, int, uint64_t, std::string*) = nullptr;
 bool (*is_open)() = nullptr;
 void (*speaker)(uint32_t, double) = nullptr;
 bool (*close_file)(uint32_t, std::string*) = nullptr;
 void (*reset)() = nullptr;
+
+OutputFile output;
+SoundFormat format = SOUND_NONE;
 
 bool load(std::string* error) {
     if (module) return true;
@@ -31,10 +37,69 @@ bool load(std::string* error) {
     return true;
 }
 
+bool ends_with(const char* s, const char* suffix) {
+    size_t n = std::strlen(s), k = std::strlen(suffix);
+    if (n < k) return false;
+    for (size_t i = 0; i < k; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[n - k + i])) != suffix[i]) return false;
+    return true;
+}
+
 }  // namespace
 
-bool sound_file_open(const char* path, std::string* error) {
-    return load(error) && open_file(path, error);
+const char* const SOUND_FILE_EXTENSIONS = ".wav, .flac, .ogg, .aiff, .aif or .au";
+
+SoundFormat sound_file_format(const char* path) {
+    if (std::strcmp(path, "-") == 0) return SOUND_WAV;   // standard output
+    if (ends_with(path, ".wav")) return SOUND_WAV;
+    if (ends_with(path, ".flac")) return SOUND_FLAC;
+    if (ends_with(path, ".ogg")) return SOUND_OGG;
+    if (ends_with(path, ".aiff") || ends_with(path, ".aif")) return SOUND_AIFF;
+    if (ends_with(path, ".au")) return SOUND_AU;
+    return SOUND_NONE;
+}
+
+uint64_t sound_file_frame_limit(SoundFormat f) {
+    // 32-bit sizes of the whole file and of the data, 2 bytes a frame; the headers of 24 to
+    // 54 bytes are granted a whole KiB.
+    constexpr uint64_t kThirtyTwoBit = (uint64_t{0xFFFFFFFF} - 1024) / 2;
+    switch (f) {
+    case SOUND_WAV:
+    case SOUND_AIFF:
+    case SOUND_AU: return kThirtyTwoBit;
+    case SOUND_FLAC: return (uint64_t{1} << 36) - 1;   // STREAMINFO's 36-bit sample count
+    case SOUND_OGG: return UINT64_MAX;
+    default: return 0;
+    }
+}
+
+bool sound_file_create(const char* path, std::string* error) {
+    sound_file_reset();
+    format = sound_file_format(path);
+    if (format == SOUND_NONE) {
+        *error = std::string(path) + ": the name must end in " + SOUND_FILE_EXTENSIONS;
+        return false;
+    }
+    if (!output_open(&output, path, error)) {
+        *error = std::string(path) + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
+bool sound_file_start(std::string* error, uint64_t frame_limit) {
+    if (output.fd < 0) {
+        *error = "no sound file prepared";
+        return false;
+    }
+    if (load(error) && open_file(output.fd, format, frame_limit ? frame_limit : sound_file_frame_limit(format), error))
+        return true;
+    output_abandon(&output);
+    return false;
+}
+
+bool sound_file_open(const char* path, std::string* error, uint64_t frame_limit) {
+    return sound_file_create(path, error) && sound_file_start(error, frame_limit);
 }
 
 bool sound_file_is_open() { return module && is_open(); }
@@ -43,8 +108,20 @@ void sound_file_speaker(uint32_t ms, double frequency_hz) {
     if (module) speaker(ms, frequency_hz);
 }
 
-bool sound_file_close(uint32_t end_ms, std::string* error) { return !module || close_file(end_ms, error); }
+bool sound_file_close(uint32_t end_ms, std::string* error) {
+    if (!sound_file_is_open()) {
+        *error = "no sound file open";
+        output_abandon(&output);
+        return false;
+    }
+    if (!close_file(end_ms, error)) {
+        output_abandon(&output);
+        return false;
+    }
+    return output_commit(&output, error);
+}
 
 void sound_file_reset() {
     if (module) reset();
+    output_abandon(&output);
 }

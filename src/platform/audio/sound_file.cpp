@@ -7,9 +7,9 @@
 #include <string>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstring>
+
+#include "sound_file.h"
 
 namespace {
 
@@ -28,6 +28,8 @@ constexpr int kPhaseBits = 32;
 constexpr uint64_t kPhaseMask = (uint64_t{2} << kPhaseBits) - 1;
 uint64_t phase = 0;
 uint64_t tone_step = 0;     // 0 while silent
+uint64_t frame_limit = 0;   // what the format's size fields can hold
+const char* format_name = "";
 bool failed = false;
 std::string failure;
 
@@ -56,7 +58,14 @@ void put_run(int16_t value, uint64_t count) {
 // Generates frames [written, end) at the current tone, carrying the phase on. Phase is fixed
 // point so that splitting a stretch at any event yields exactly the same samples.
 void generate_to(uint64_t end) {
-    if (end <= written) return;
+    if (end <= written || failed) return;
+    // Past what its header can say the file would lie about its length: it fails whole.
+    if (end > frame_limit) {
+        failed = true;
+        failure = std::string(format_name) + " cannot hold more than " + std::to_string(frame_limit / kRate) +
+                  " seconds of sound";
+        return;
+    }
     uint64_t count = end - written;
     written = end;
     if (tone_step == 0) {
@@ -81,25 +90,22 @@ void generate_to(uint64_t end) {
     }
 }
 
-bool ends_with(const std::string& s, const char* suffix) {
-    size_t n = std::strlen(suffix);
-    if (s.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
-    return true;
-}
-
 struct Choice {
     int format;
     const char* name;
 };
 
-Choice format_for(const std::string& path) {
-    if (ends_with(path, ".flac")) return {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "FLAC"};
-    if (ends_with(path, ".ogg")) return {SF_FORMAT_OGG | SF_FORMAT_VORBIS, "Ogg Vorbis"};
-    if (ends_with(path, ".aiff") || ends_with(path, ".aif")) return {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, "AIFF"};
-    if (ends_with(path, ".au")) return {SF_FORMAT_AU | SF_FORMAT_PCM_16, "AU"};
-    return {SF_FORMAT_WAV | SF_FORMAT_PCM_16, "WAV"};
+Choice format_for(int format) {
+    switch (format) {
+    case SOUND_FLAC: return {SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "FLAC"};
+    case SOUND_OGG: return {SF_FORMAT_OGG | SF_FORMAT_VORBIS, "Ogg Vorbis"};
+    case SOUND_AIFF: return {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, "AIFF"};
+    case SOUND_AU: return {SF_FORMAT_AU | SF_FORMAT_PCM_16, "AU"};
+    // The canonical 44-byte header every reader knows. libsndfile's RF64, even made small,
+    // would be an extensible WAV that older readers refuse, for runs of over 13 hours.
+    case SOUND_WAV: return {SF_FORMAT_WAV | SF_FORMAT_PCM_16, "WAV"};
+    default: return {0, "this format"};
+    }
 }
 
 void clear_state() {
@@ -119,24 +125,27 @@ extern "C" void zyp_module_sound_file_reset() {
     clear_state();
 }
 
-extern "C" bool zyp_module_sound_file_open(const char* path, std::string* error) {
+// Writes to fd, a fresh seekable file the caller completes once this is closed.
+extern "C" bool zyp_module_sound_file_open(int fd, int format, uint64_t limit, std::string* error) {
     zyp_module_sound_file_reset();
-    Choice choice = format_for(path);
+    Choice choice = format_for(format);
     SF_INFO info{};
     info.samplerate = kRate;
     info.channels = 1;
     info.format = choice.format;
     // A known extension whose codec this libsndfile lacks is refused: a WAV named .flac misleads.
     if (!sf_format_check(&info)) {
-        if (error) *error = std::string(path) + ": this build cannot write " + choice.name;
+        if (error) *error = std::string("this build cannot write ") + choice.name;
         return false;
     }
-    SNDFILE* file = sf_open(path, SFM_WRITE, &info);
+    SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
     if (!file) {
-        if (error) *error = std::string(path) + ": " + sf_strerror(nullptr);
+        if (error) *error = sf_strerror(nullptr);
         return false;
     }
     sound = file;
+    frame_limit = limit;
+    format_name = choice.name;
     return true;
 }
 

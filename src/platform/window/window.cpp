@@ -1,12 +1,16 @@
 // window.cpp: the screen presented in an SDL window at 4:3, with the keyboard as the PC's
 // (part of the window module, loaded only when a window is shown).
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csetjmp>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "font.h"
@@ -24,10 +28,16 @@ constexpr uint32_t BUSY_FRAME_MS = 40;   // and while it runs flat out, so drawi
 constexpr uint32_t BLINK_MS = 266;       // cursor half period, as on the PC
 constexpr int CTRL_C = 3, CTRL_D = 4, CTRL_Z = 0x1A;
 
+// Made at start-up, hidden; shown while a graphics mode is in force.
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 int texture_w = 0, texture_h = 0;
+bool shown = false;
+// The display went away: SDL's video is never touched again, not even to close the window.
+bool lost = false;
+int display_fd = -1;               // the X connection, watched by the waits
+int wake_pipe[2] = {-1, -1};       // written by the signal handler, so a signal ends a wait
 std::string title;
 bool console = false;
 bool awaiting_input = false;
@@ -36,8 +46,48 @@ uint32_t last_present = 0;
 bool last_cursor_visible = false;
 bool dirty = true;   // exposed or resized: present even without a change of the screen
 uint32_t pixels[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT];
+// The echo of a line being typed, 1-based screen cells: it starts at the text position of the
+// read and scrolls sideways within the text window. It is not the program's text position.
+bool echoing = false;
+int echo_row = 1, echo_col = 1, echo_last_col = 1;
+int echo_cursor_col = 1;   // where the cursor stands
+int echo_end_col = 0;      // the last cell the echo wrote
 
 uint32_t now_ms() { return machine_clock(); }
+
+// Ends the program as ".bye" does: through the interrupt's handler, in ordinary code.
+void interrupt() { dos_raise(DOS_SIGINT); }
+
+// True once the display is lost; the first time, drops the window without a call to SDL and
+// ends the run as the interrupt does (the picture lives on in the framebuffer).
+bool check_lost() {
+    if (!lost && x_display_lost()) {
+        lost = true;
+        shown = false;
+        window = nullptr;
+        renderer = nullptr;
+        texture = nullptr;
+        display_fd = -1;
+        interrupt();
+    }
+    return lost;
+}
+
+sigjmp_buf escape_point;
+
+[[noreturn]] void escape() { siglongjmp(escape_point, 1); }
+
+// Runs a call that waits inside Xlib for an event of its own; a connection that breaks in it
+// jumps back here. Nothing in call may own anything that needs destroying.
+template <class Call> void escapable(Call call) {
+    if (check_lost()) return;
+    if (sigsetjmp(escape_point, 0) == 0) {
+        x_errors_escape_to(escape);
+        call();
+    }
+    x_errors_escape_to(nullptr);
+    check_lost();
+}
 
 // The largest 4:3 size, in steps of 320 x 240, that fits 90% of the desktop.
 void initial_size(int* w, int* h) {
@@ -70,29 +120,40 @@ bool cursor_visible() {
     return awaiting_input && machine.cursor_on && (now_ms() / BLINK_MS) % 2 == 0;
 }
 
+bool can_present() { return !lost && shown && machine_in_graphics(); }
+
+bool screen_changed() {
+    return dirty || presented_serial != machine.screen_serial || cursor_visible() != last_cursor_visible;
+}
+
 void present() {
-    if (!window || !machine_in_graphics()) return;
+    if (check_lost() || !can_present()) return;
     const int w = machine.info.width, h = machine.info.height;
     if (!texture || w != texture_w || h != texture_h) {
         if (texture) SDL_DestroyTexture(texture);
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         texture_w = w;
         texture_h = h;
+        presented_serial = ~0ull;
     }
     font_flush();
-    uint32_t lut[256];
-    for (int i = 0; i < 256; i++) lut[i] = 0xFF000000u | machine_index_rgb(static_cast<uint8_t>(i));
-    for (int i = 0; i < w * h; i++) pixels[i] = lut[machine.framebuffer[i]];
-    SDL_UpdateTexture(texture, nullptr, pixels, w * 4);
+    // A blink of the cursor or an exposure alone draws the picture already in the texture.
+    if (presented_serial != machine.screen_serial) {
+        uint32_t lut[256];
+        for (int i = 0; i < 256; i++) lut[i] = 0xFF000000u | machine_index_rgb(static_cast<uint8_t>(i));
+        for (int i = 0; i < w * h; i++) pixels[i] = lut[machine.framebuffer[i]];
+        SDL_UpdateTexture(texture, nullptr, pixels, w * 4);
+    }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_Rect dest = picture_rect();
     SDL_RenderCopy(renderer, texture, nullptr, &dest);
     last_cursor_visible = cursor_visible();
     if (last_cursor_visible) {
-        // An underline in the last two rows of the cell at the text position.
+        // An underline in the last two rows of the cell at the text position, or after the echo.
         const int cw = machine.info.cell_width, ch = machine.info.cell_height;
-        const int x = (machine.text_col - 1) * cw, y = (machine.text_row - 1) * ch + ch - 2;
+        const int col = echoing ? echo_cursor_col : machine.text_col, row = echoing ? echo_row : machine.text_row;
+        const int x = (col - 1) * cw, y = (row - 1) * ch + ch - 2;
         SDL_Rect c{dest.x + x * dest.w / w, dest.y + y * dest.h / h, cw * dest.w / w, 2 * dest.h / h};
         if (c.h < 1) c.h = 1;
         uint32_t rgb = machine_index_rgb(static_cast<uint8_t>(machine.text_color));
@@ -103,13 +164,43 @@ void present() {
     presented_serial = machine.screen_serial;
     last_present = now_ms();
     dirty = false;
+    check_lost();
 }
 
 void present_if_due(uint32_t frame_ms = FRAME_MS) {
-    if (!window) return;
-    const uint32_t t = now_ms();
-    if (t - last_present < frame_ms) return;
-    if (dirty || presented_serial != machine.screen_serial || cursor_visible() != last_cursor_visible) present();
+    if (!can_present() || now_ms() - last_present < frame_ms) return;
+    if (screen_changed()) present();
+}
+
+// Milliseconds until the window must be drawn again: a change not yet shown, or the cursor's
+// next blink; -1 when nothing is due.
+int ms_until_due() {
+    if (!can_present()) return -1;
+    const uint32_t t = now_ms(), since = t - last_present;
+    if (screen_changed()) return since >= FRAME_MS ? 0 : static_cast<int>(FRAME_MS - since);
+    if (awaiting_input && machine.cursor_on) return static_cast<int>(BLINK_MS - t % BLINK_MS);
+    return -1;
+}
+
+// Sleeps until the display has something to say, a signal is recorded or timeout ms pass
+// (-1: no limit). Every event already queued must have been taken: SDL reads the connection
+// ahead, and a wait on it would then miss what it holds.
+void wait_events(int timeout) {
+    pollfd fds[2];
+    nfds_t n = 0;
+    if (wake_pipe[0] >= 0) fds[n++] = pollfd{wake_pipe[0], POLLIN, 0};
+    if (display_fd >= 0) fds[n++] = pollfd{display_fd, POLLIN, 0};
+    // A display whose connection cannot be watched, or signals without the pipe: looked at
+    // on the frame's pace.
+    const bool blind = !lost && window && display_fd < 0;
+    if ((blind || wake_pipe[0] < 0) && (timeout < 0 || timeout > static_cast<int>(FRAME_MS))) timeout = FRAME_MS;
+    if (dos_signal_pending()) return;
+    poll(fds, n, timeout);
+    if (wake_pipe[0] >= 0 && (fds[0].revents & POLLIN)) {
+        char drained[64];
+        while (read(wake_pipe[0], drained, sizeof drained) > 0) {
+        }
+    }
 }
 
 void screenshot() {
@@ -125,11 +216,8 @@ void screenshot() {
     shot.height = machine.info.height;
     for (int i = 0; i < 256; i++) shot.rgb_of[i] = machine_index_rgb(static_cast<uint8_t>(i));
     std::memcpy(shot.pixels, machine.framebuffer, static_cast<size_t>(shot.width) * shot.height);
-    std::FILE* f = std::fopen(name, "wb");
-    std::string error = f ? "" : std::strerror(errno);
-    bool ok = f && picture_write_png_indexed(f, shot.width, shot.height, shot.pixels, shot.rgb_of, &error);
-    if (f && std::fclose(f) != 0 && ok) ok = false, error = std::strerror(errno);
-    if (ok)
+    std::string error;
+    if (picture_file_write(name, shot.width, shot.height, shot.pixels, shot.rgb_of, &error))
         std::fprintf(stderr, "zyp: screenshot written to %s\n", name);
     else
         std::fprintf(stderr, "zyp: cannot write screenshot %s: %s\n", name, error.c_str());
@@ -207,8 +295,10 @@ Got handle(const SDL_Event& e, Input* in) {
     case SDL_KEYDOWN: {
         const SDL_Keysym& k = e.key.keysym;
         if (k.scancode == SDL_SCANCODE_F11) {
-            bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            escapable([] {
+                bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            });
             dirty = true;
             return Got::nothing;
         }
@@ -225,13 +315,11 @@ Got handle(const SDL_Event& e, Input* in) {
     }
 }
 
-// Ends the program as ".bye" does: through the interrupt's handler, in ordinary code.
-void interrupt() { dos_raise(DOS_SIGINT); }
-
+// Takes every queued event; closing the window and Ctrl-C end the run.
 void pump() {
     SDL_Event e;
     Input in;
-    while (SDL_PollEvent(&e)) {
+    while (!check_lost() && SDL_PollEvent(&e)) {
         Got g = handle(e, &in);
         if (g == Got::closed || g == Got::interrupt) interrupt();
     }
@@ -239,20 +327,34 @@ void pump() {
 
 // ---- front-end hooks ----
 
-void open_window() {
+// Made at start-up, so a display that takes no window is found before the run.
+bool open_window(std::string* error) {
     int w, h;
     initial_size(&w, &h);
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE);
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
-        std::fprintf(stderr, "zyp: cannot open the window: %s\n", SDL_GetError());
-        return;
+        *error = std::string("cannot create the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        x_errors_watch(info.info.x11.display);
+        display_fd = ConnectionNumber(info.info.x11.display);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");   // sharp pixels
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        *error = std::string("cannot draw in the window: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+    }
     if (console) SDL_StartTextInput();
     dirty = true;
+    return true;
 }
 
 void close_window() {
@@ -263,14 +365,19 @@ void close_window() {
     renderer = nullptr;
     window = nullptr;
     texture_w = texture_h = 0;
+    shown = false;
+    display_fd = -1;
 }
 
 void on_mode_changed() {
+    if (check_lost()) return;
     if (machine_in_graphics()) {
-        if (!window) open_window();
+        if (!shown) escapable([] { SDL_ShowWindow(window); });
+        shown = !lost;
         dirty = true;
-    } else if (window) {
-        close_window();
+    } else if (shown) {
+        shown = false;
+        escapable([] { SDL_HideWindow(window); });
     }
 }
 
@@ -284,58 +391,74 @@ void on_poll() {
 }
 
 void on_sleep_until(uint32_t target) {
-    pump();
-    present_if_due();
-    uint32_t t = now_ms();
-    if (static_cast<int32_t>(target - t) <= 0) return;
-    uint32_t wait = target - t;
-    if (window && wait > FRAME_MS) wait = FRAME_MS;
-    SDL_Event e;
-    Input in;
-    if (window && SDL_WaitEventTimeout(&e, static_cast<int>(wait))) {
-        Got g = handle(e, &in);
-        if (g == Got::closed || g == Got::interrupt) interrupt();
-    } else if (!window) {
-        SDL_Delay(wait);
+    for (;;) {
+        present_if_due();
+        pump();
+        if (dos_signal_pending()) return;
+        const int32_t left = static_cast<int32_t>(target - now_ms());
+        if (left <= 0) return;
+        const int due = ms_until_due();
+        wait_events(due < 0 || due > left ? left : due);
     }
 }
 
-uint16_t on_wait_key() {
-    if (!window) return 0;
+long on_wait_key() {
+    if (check_lost() || !shown) return 0;
     awaiting_input = true;
     dirty = true;
-    for (;;) {
+    long result = PC_INPUT_INTERRUPTED;
+    while (!dos_signal_pending()) {
         present_if_due();
         SDL_Event e;
         Input in;
-        if (!SDL_WaitEventTimeout(&e, static_cast<int>(FRAME_MS))) continue;
-        Got g = handle(e, &in);
+        Got g = Got::nothing;
+        while (g != Got::key && g != Got::closed && g != Got::interrupt && !check_lost() && SDL_PollEvent(&e))
+            g = handle(e, &in);
         if (g == Got::key || g == Got::closed || g == Got::interrupt) {
-            awaiting_input = false;
             if (g == Got::interrupt) interrupt();
-            return g == Got::closed ? 0 : in.key;
+            result = g == Got::closed ? 0 : in.key;
+            break;
         }
+        if (!lost) wait_events(ms_until_due());
     }
+    awaiting_input = false;
+    return result;
 }
 
-void echo(uint8_t ch) {
-    if (machine.text_col > machine.win_col2) return;
-    if (machine_in_graphics())
-        font_draw_cell(machine.text_col - 1, machine.text_row - 1, ch, static_cast<uint8_t>(machine.text_color));
-    machine.text_col++;
-}
+// Cells a typed byte takes in the echo: Ctrl-Z shows as ^Z.
+int cells_of(char c) { return c == CTRL_Z ? 2 : 1; }
 
-// A line typed in the window, echoed at the text position as DOS echoed it on the screen.
-long on_read_line(char** line, std::size_t* capacity) {
-    std::size_t length = 0;
-    const int start_col = machine.text_col;
-    awaiting_input = true;
-    dirty = true;
-    auto finish = [&](long result) {
-        awaiting_input = false;
-        dirty = true;
-        return result;
+// Echoes the line typed so far: the tail that fits with the cursor after it, the rest of what
+// an earlier echo wrote blanked.
+void show_echo(const char* line, std::size_t length) {
+    const int width = echo_last_col - echo_col + 1;
+    std::size_t first = length;
+    int used = 0;
+    while (first > 0 && used + cells_of(line[first - 1]) < width) used += cells_of(line[--first]);
+    echo_cursor_col = echo_col + used;
+    if (!machine_in_graphics()) return;
+    const uint8_t color = static_cast<uint8_t>(machine.text_color);
+    int col = echo_col;
+    auto put = [&](char ch) {
+        font_put_cell(col - 1, echo_row - 1, static_cast<uint8_t>(ch), color);
+        col++;
     };
+    for (std::size_t i = first; i < length; i++) {
+        if (line[i] == CTRL_Z)
+            put('^'), put('Z');
+        else
+            put(line[i]);
+    }
+    const int end = col - 1;
+    while (col <= echo_end_col) put(' ');
+    if (end > echo_end_col) echo_end_col = end;
+}
+
+// A line typed in the window, echoed on the row of the text position from its column on.
+long on_read_line(char** line, std::size_t* capacity) {
+    // The line can no longer be typed: the input ends (the interrupt is already raised).
+    if (check_lost()) return -1;
+    std::size_t length = 0;
     auto put = [&](char c) {
         if (length + 2 > *capacity) {
             std::size_t size = *capacity ? *capacity * 2 : 512;
@@ -347,13 +470,34 @@ long on_read_line(char** line, std::size_t* capacity) {
         (*line)[length++] = c;
         (*line)[length] = '\0';
     };
-    if (!*line || !*capacity) put('\0'), length = 0;
-    for (;;) {
-        if (dos_signal_pending()) return finish(PC_INPUT_INTERRUPTED);
+    if (!*line || !*capacity) put('\0');
+    length = 0;
+    (*line)[0] = '\0';
+    echoing = true;
+    echo_row = machine.text_row;
+    echo_col = machine.text_col;
+    echo_last_col = machine.win_col2;
+    echo_cursor_col = echo_col;
+    echo_end_col = 0;
+    awaiting_input = true;
+    dirty = true;
+    auto finish = [&](long result) {
+        // The typed text goes: what the row shows next is the program's.
+        std::size_t none = 0;
+        show_echo(*line, none);
+        echoing = false;
+        awaiting_input = false;
+        dirty = true;
+        return result;
+    };
+    while (!dos_signal_pending()) {
         present_if_due();
         SDL_Event e;
+        if (check_lost() || !SDL_PollEvent(&e)) {
+            if (!lost) wait_events(ms_until_due());
+            continue;
+        }
         Input in;
-        if (!SDL_WaitEventTimeout(&e, static_cast<int>(FRAME_MS))) continue;
         Got g = handle(e, &in);
         if (g == Got::closed || g == Got::interrupt) {
             interrupt();
@@ -367,10 +511,9 @@ long on_read_line(char** line, std::size_t* capacity) {
                 if (extra) cp &= 0x3F >> extra;
                 for (; extra && (*p & 0xC0) == 0x80; extra--) cp = cp << 6 | (*p++ & 0x3F);
                 int c = font_cp437_of(cp);
-                if (c < 0) continue;
-                put(static_cast<char>(c));
-                echo(static_cast<uint8_t>(c));
+                if (c >= 0) put(static_cast<char>(c));
             }
+            show_echo(*line, length);
             continue;
         }
         if (g != Got::key) continue;
@@ -386,25 +529,18 @@ long on_read_line(char** line, std::size_t* capacity) {
             return finish(static_cast<long>(length));
         }
         if (c == 0x08) {
-            if (length && machine.text_col > start_col) {
-                length--;
-                (*line)[length] = '\0';
-                machine.text_col--;
-                if (machine_in_graphics())
-                    font_draw_cell(machine.text_col - 1, machine.text_row - 1, ' ',
-                                   static_cast<uint8_t>(machine.text_color));
-            }
+            if (length) (*line)[--length] = '\0';
+            show_echo(*line, length);
             continue;
         }
         if (c == CTRL_D) return finish(length ? static_cast<long>(length) : -1);
         if (c == CTRL_Z) {
             put(static_cast<char>(CTRL_Z));
-            echo('^');
-            echo('Z');
+            show_echo(*line, length);
             continue;
         }
-        if (c == CTRL_C) continue;
     }
+    return finish(PC_INPUT_INTERRUPTED);
 }
 
 void on_waiting(bool waiting) {
@@ -412,19 +548,48 @@ void on_waiting(bool waiting) {
     dirty = true;
 }
 
+// Only the display the environment names: SDL would otherwise fall back to a driver that
+// shows nothing, and the run would wait for a key that no one can press.
+std::string display_drivers() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string drivers;
+    if (x && *x) drivers = "x11";
+    if (wayland && *wayland) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
+std::string unreachable_display() {
+    const char* x = std::getenv("DISPLAY");
+    if (x && *x) return std::string("cannot open display '") + x + "'";
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland) return std::string("cannot open Wayland display '") + wayland + "'";
+    return SDL_GetError();
+}
+
 }  // namespace
 
 extern "C" bool zyp_module_window_start(const char* adapter_name, bool as_console, std::string* error) {
     // The program's own signal handling stays in charge of Ctrl-C in the terminal.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const std::string drivers = display_drivers();
+    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     x_errors_survive();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        *error = SDL_GetError();
+        *error = unreachable_display();
+        SDL_Quit();
         return false;
     }
     title = "ZYP - ";
     for (const char* p = adapter_name; *p; p++) title += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     console = as_console;
+    if (!open_window(error)) {
+        SDL_Quit();
+        return false;
+    }
+    // Kept open for the life of the process: a signal handler may be writing to it at any time.
+    if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+    front_end_wake_fd = wake_pipe[1];
     front_end.mode_changed = on_mode_changed;
     front_end.poll = on_poll;
     front_end.sleep_until = on_sleep_until;
@@ -437,8 +602,13 @@ extern "C" bool zyp_module_window_start(const char* adapter_name, bool as_consol
 }
 
 extern "C" void zyp_module_window_stop() {
-    close_window();
+    front_end_wake_fd = -1;
     front_end = FrontEnd{};
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    SDL_Quit();
+    // A lost display is left alone: its connection is dead, and SDL would write to it.
+    if (lost) return;
+    escapable([] {
+        close_window();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_Quit();
+    });
 }

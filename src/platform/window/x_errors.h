@@ -1,5 +1,15 @@
-// x_errors.h: keeps X protocol errors from ending the program (see x_errors.cpp).
+// x_errors.h: keeps X protocol errors and a lost X connection from ending the program (see
+// x_errors.cpp).
 #pragma once
 
-// Installs the handler; call before SDL_Init.
+// Installs the handlers; call before SDL_Init.
 void x_errors_survive();
+// Lets Xlib carry on when the connection of display (an X Display*) breaks, instead of
+// exiting; false where this Xlib cannot (before libX11 1.7).
+bool x_errors_watch(void* display);
+// Whether an X connection broke. From then on nothing may touch it.
+bool x_display_lost();
+// While set, a broken connection calls escape (which must not return) instead of going back
+// into Xlib: calls that wait for an event of their own would wait on the dead connection for
+// ever. Only on the thread that set it.
+void x_errors_escape_to(void (*escape)());

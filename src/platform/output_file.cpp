@@ -1,0 +1,306 @@
+// output_file.cpp: outputs written whole or not at all. A regular target gets a temporary file
+// in its own folder (so the rename stays on one file system), unnamed where the file system
+// allows, so that nothing is left behind by a run that dies; it is linked and renamed over the
+// target only once flushed to the disk. Targets that cannot be renamed over (FIFOs, devices,
+// the process's own descriptors) are opened once, at the end, and written from a spool file.
+#include "output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+enum Kind { KIND_NONE, KIND_FILE, KIND_SPECIAL, KIND_DESCRIPTOR, KIND_LIVE };
+
+bool fail(std::string* error, const char* what = nullptr) {
+    if (error) *error = what ? what : std::strerror(errno);
+    return false;
+}
+
+bool copy_path(char (&to)[PATH_MAX], const std::string& from) {
+    if (from.size() >= PATH_MAX) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    std::memcpy(to, from.c_str(), from.size() + 1);
+    return true;
+}
+
+std::string folder_of(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// N for the names of a descriptor of this process: /dev/fd/N, /proc/self/fd/N and the like
+// (where /dev/stdout leads); -1 otherwise.
+int descriptor_named(const std::string& path) {
+    std::string rest;
+    const std::string own = "/proc/" + std::to_string(getpid()) + "/fd/";
+    for (const std::string& prefix : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                      std::string("/proc/thread-self/fd/"), own})
+        if (path.compare(0, prefix.size(), prefix) == 0) rest = path.substr(prefix.size());
+    if (rest.empty() || rest.size() > 9 || rest.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::atoi(rest.c_str());
+}
+
+// Follows symbolic links to the file a write would reach, so that a link stays a link and the
+// file it names is the one replaced. Returns its kind, or KIND_NONE with errno set.
+Kind resolve(const char* path, std::string* target, int* descriptor) {
+    std::string at = std::strcmp(path, "-") == 0 ? "/dev/fd/1" : path;
+    for (int hops = 0; hops < 40; hops++) {
+        if ((*descriptor = descriptor_named(at)) >= 0) return KIND_DESCRIPTOR;
+        struct stat st;
+        if (lstat(at.c_str(), &st) != 0) {
+            if (errno != ENOENT) return KIND_NONE;
+            *target = at;   // a new file; a missing folder shows when the file is created
+            return KIND_FILE;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            char link[PATH_MAX];
+            ssize_t n = readlink(at.c_str(), link, sizeof link - 1);
+            if (n < 0) return KIND_NONE;
+            link[n] = '\0';
+            at = link[0] == '/' ? std::string(link) : folder_of(at) + "/" + link;
+            continue;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return KIND_NONE;
+        }
+        *target = at;
+        return S_ISREG(st.st_mode) ? KIND_FILE : KIND_SPECIAL;
+    }
+    errno = ELOOP;
+    return KIND_NONE;
+}
+
+unsigned serial = 0;
+
+// A fresh name beside the target for the moment before the rename.
+std::string temp_name(const std::string& target) {
+    auto slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    return folder + "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".tmp";
+}
+
+// An unnamed file in folder where the file system has them (and /proc can name it for the
+// link), else a named one, created as any new file is (0666 less the umask).
+int create_temp(const std::string& folder, const std::string& target, bool* named, std::string* name) {
+    *named = false;
+    if (access("/proc/self/fd", X_OK) == 0) {
+        int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+    }
+    for (int tries = 0; tries < 100; tries++) {
+        *name = temp_name(target);
+        int fd = open(name->c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+        if (fd >= 0) *named = true;
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// A spool for a target written at the end: unnamed, or named and unlinked at once.
+int create_spool() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = tmp && *tmp ? tmp : "/tmp";
+    int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    std::string name = folder + "/zyp-spool-XXXXXX";
+    fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) unlink(name.c_str());
+    return fd;
+}
+
+void close_output(OutputFile* out) {
+    if (out->stream)
+        std::fclose(out->stream);
+    else if (out->fd >= 0)
+        close(out->fd);
+    out->stream = nullptr;
+    out->fd = -1;
+}
+
+bool write_all(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0) return false;   // EINTR too: only the signals that end a run interrupt
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The spool, from its start, into the target opened now.
+bool copy_spool(OutputFile* out, std::string* error) {
+    if (lseek(out->fd, 0, SEEK_SET) != 0) return fail(error);
+    int to = out->target_fd;
+    if (out->kind == KIND_SPECIAL && (to = open(out->target, O_WRONLY | O_NOCTTY | O_CLOEXEC)) < 0) return fail(error);
+    static char buffer[1 << 16];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = read(out->fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0 || !write_all(to, buffer, static_cast<size_t>(n))) {
+            ok = fail(error);
+            break;
+        }
+    }
+    if (out->kind == KIND_SPECIAL && close(to) != 0 && ok) ok = fail(error);
+    return ok;
+}
+
+bool link_and_rename(OutputFile* out, std::string* error) {
+    if (!out->named_temp) {
+        char self[64];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", out->fd);
+        // A new target is linked in place; one that exists needs a name to rename from.
+        if (linkat(AT_FDCWD, self, AT_FDCWD, out->target, AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno != EEXIST) return fail(error);
+        for (int tries = 0;; tries++) {
+            if (!copy_path(out->temp, temp_name(out->target))) return fail(error);
+            if (linkat(AT_FDCWD, self, AT_FDCWD, out->temp, AT_SYMLINK_FOLLOW) == 0) break;
+            if (errno != EEXIST || tries == 100) {
+                out->temp[0] = '\0';
+                return fail(error);
+            }
+        }
+        out->named_temp = true;
+    }
+    if (rename(out->temp, out->target) != 0) return fail(error);
+    out->named_temp = false;   // it is the target now
+    return true;
+}
+
+}  // namespace
+
+bool output_open(OutputFile* out, const char* path, std::string* error, bool live) {
+    output_abandon(out);
+    std::string target;
+    int descriptor = -1;
+    Kind kind = resolve(path, &target, &descriptor);
+    if (kind == KIND_NONE) return fail(error);
+    if (kind == KIND_DESCRIPTOR) {
+        int flags = fcntl(descriptor, F_GETFL);
+        if (flags < 0) return fail(error);
+        if ((flags & O_ACCMODE) == O_RDONLY) return fail(error, "the descriptor is open for reading only");
+        out->target_fd = descriptor;
+    }
+    if (kind == KIND_SPECIAL && access(target.c_str(), W_OK) != 0) return fail(error);
+    if (!copy_path(out->target, target)) return fail(error);
+    if (kind != KIND_FILE && live) {
+        out->fd = kind == KIND_DESCRIPTOR ? fcntl(descriptor, F_DUPFD_CLOEXEC, 3)
+                                          : open(out->target, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (out->fd < 0) return fail(error);
+        out->kind = KIND_LIVE;
+        return true;
+    }
+    if (kind != KIND_FILE) {
+        out->fd = create_spool();
+        if (out->fd < 0) return fail(error);
+        out->kind = kind;
+        return true;
+    }
+    // A file that exists keeps its mode and, as a write to it would, needs write permission.
+    struct stat st;
+    const bool replacing = stat(out->target, &st) == 0;
+    if (replacing && access(out->target, W_OK) != 0) return fail(error);
+    std::string name;
+    out->fd = create_temp(folder_of(target), target, &out->named_temp, &name);
+    if (out->fd < 0) return fail(error);
+    if (out->named_temp) copy_path(out->temp, name);
+    if (replacing && fchmod(out->fd, st.st_mode & 07777) != 0) {
+        fail(error);
+        output_abandon(out);
+        return false;
+    }
+    out->kind = KIND_FILE;
+    return true;
+}
+
+std::FILE* output_stream(OutputFile* out) {
+    if (!out->stream && out->fd >= 0) out->stream = fdopen(out->fd, "wb");
+    return out->stream;
+}
+
+bool output_commit(OutputFile* out, std::string* error) {
+    if (out->kind == KIND_NONE) return fail(error, "no output open");
+    errno = 0;
+    bool ok = !out->stream || (std::fflush(out->stream) == 0 && !std::ferror(out->stream));
+    if (!ok) fail(error, errno ? nullptr : "write error");
+    if (ok && out->kind == KIND_FILE) {
+        ok = fsync(out->fd) == 0 || fail(error);
+        ok = ok && link_and_rename(out, error);
+        if (ok) {
+            // The rename itself is on the disk once the folder is.
+            int folder = open(folder_of(out->target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (folder >= 0) fsync(folder), close(folder);
+        }
+    } else if (ok && out->kind != KIND_LIVE) {
+        ok = copy_spool(out, error);
+    }
+    if (out->kind == KIND_LIVE) {
+        // A device or a pipe reports a failed write as late as its close.
+        int fd = out->fd;
+        out->fd = -1;
+        if (out->stream ? std::fclose(out->stream) != 0 : close(fd) != 0) ok = ok && fail(error);
+        out->stream = nullptr;
+    }
+    output_abandon(out);
+    return ok;
+}
+
+void output_abandon(OutputFile* out) {
+    close_output(out);
+    if (out->named_temp) unlink(out->temp);
+    out->named_temp = false;
+    out->kind = KIND_NONE;
+    out->target_fd = -1;
+    out->target[0] = out->temp[0] = '\0';
+}
+
+namespace {
+
+// Where a path that does not exist would be created: its folder's real path and its name.
+std::string place_of(const char* path) {
+    std::string target;
+    int descriptor = -1;
+    if (resolve(path, &target, &descriptor) == KIND_DESCRIPTOR) return "/dev/fd/" + std::to_string(descriptor);
+    if (target.empty()) target = path;
+    auto slash = target.rfind('/');
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    char real[PATH_MAX];
+    if (!realpath(folder_of(target).c_str(), real)) return target;
+    return std::string(real) + "/" + base;
+}
+
+}  // namespace
+
+bool output_same_file(const char* a, const char* b) {
+    if (std::strcmp(a, "-") == 0) a = "/dev/stdout";
+    if (std::strcmp(b, "-") == 0) b = "/dev/stdout";
+    struct stat sa, sb;
+    const bool a_exists = stat(a, &sa) == 0, b_exists = stat(b, &sb) == 0;
+    if (a_exists && b_exists) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (a_exists != b_exists) return false;
+    return place_of(a) == place_of(b);
+}
+
+bool output_same_as_fd(const char* path, int fd) {
+    struct stat sp, sf;
+    return fstat(fd, &sf) == 0 && S_ISREG(sf.st_mode) && stat(path, &sp) == 0 && sp.st_dev == sf.st_dev &&
+           sp.st_ino == sf.st_ino;
+}
+
+bool output_to_stdout(const char* path) {
+    std::string target;
+    int descriptor = -1;
+    return resolve(path, &target, &descriptor) == KIND_DESCRIPTOR && descriptor == 1;
+}

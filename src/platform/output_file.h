@@ -1,0 +1,41 @@
+// output_file.h: an output file written whole or not at all: a temporary file beside the
+// target, renamed over it once complete and flushed to the disk, or removed on failure.
+#pragma once
+
+#include <sys/types.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+struct OutputFile {
+    int fd = -1;                  // where the content goes while it is written
+    std::FILE* stream = nullptr;  // over fd, once asked for
+    int kind = 0;                 // how it is committed (output_file.cpp)
+    int target_fd = -1;           // a target that is one of the process's descriptors
+    bool named_temp = false;      // the temporary file has a name (no O_TMPFILE here)
+    char target[PATH_MAX] = "";   // the file finally written: symbolic links followed
+    char temp[PATH_MAX] = "";
+};
+
+// Prepares to write path, creating nothing visible: a regular file (or a missing one) is
+// written to a temporary file in its folder and renamed over it; a FIFO, a device or one of
+// the process's descriptors (/dev/stdout, or "-") is opened once and written directly: at the
+// commit from a spool file, or with live as it goes (a log someone follows). False with a
+// message when path cannot be written.
+bool output_open(OutputFile* out, const char* path, std::string* error, bool live = false);
+// A buffered stream over the output (the output keeps it: commit or abandon closes it).
+std::FILE* output_stream(OutputFile* out);
+// Makes the content the target's; false with a message, the target untouched, on failure.
+// Either way the output is closed.
+bool output_commit(OutputFile* out, std::string* error);
+// Drops whatever was written; the target is untouched.
+void output_abandon(OutputFile* out);
+
+// Whether two paths name the same file: by device and inode where they exist, by the folder
+// and name they resolve to otherwise ("./a" and "a" are one file).
+bool output_same_file(const char* a, const char* b);
+// The same test between a path and an open descriptor (a script read from standard input).
+bool output_same_as_fd(const char* path, int fd);
+// Whether path names standard output ("-", /dev/stdout, /dev/fd/1).
+bool output_to_stdout(const char* path);
