@@ -10,13 +10,13 @@
 
 #include "dispatch.h"
 #include "display.h"
-#include "font.h"
+#include "machine/font.h"
 #include "graphics_library.h"
-#include "machine.h"
+#include "machine/machine.h"
 #include "main_loop.h"
-#include "pc_input.h"
-#include "picture_file.h"
-#include "raster.h"
+#include "dos/pc_input.h"
+#include "outputs/picture_file.h"
+#include "machine/raster.h"
 #include "zyp.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pc_input.h"
-#include "pc_runner.h"
+#include "dos/pc_input.h"
+#include "run/pc_runner.h"
 #include "zyp.h"
 
 // Command lines of the displays: every adapter with its usual monitor, plus the other

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pc_runner.h"
+#include "run/pc_runner.h"
 
 // Parses the text, split at newlines (a last argument needs none), as the arguments after
 // "zyp"; returns what pc_parse_settings returns.

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
-#include "machine.h"
+#include "machine/font.h"
+#include "machine/machine.h"
 
 namespace {
 

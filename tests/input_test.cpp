@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "pc_input.h"
+#include "dos/pc_input.h"
 #include "pc_services.h"
 #include "zyp_limits.h"
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "output_file.h"
-#include "picture_file.h"
-#include "sound_file.h"
+#include "outputs/output_file.h"
+#include "outputs/picture_file.h"
+#include "outputs/sound_file.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "machine.h"
-#include "raster.h"
+#include "machine/machine.h"
+#include "machine/raster.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "font.h"
+#include "machine/font.h"
 #include "harness.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <ctime>
 #include <unistd.h>
 
-#include "call_log.h"
-#include "front_end.h"
+#include "run/call_log.h"
+#include "machine/front_end.h"
 #include "zyp_limits.h"
-#include "machine.h"
-#include "pc_input.h"
-#include "speaker.h"
+#include "machine/machine.h"
+#include "dos/pc_input.h"
+#include "machine/speaker.h"
 
 // ---- ports ----
 

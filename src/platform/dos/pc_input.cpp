@@ -1,5 +1,5 @@
 // pc_input.cpp: standard input read in large blocks and cut into DOS text lines.
-#include "pc_input.h"
+#include "dos/pc_input.h"
 
 #include <emmintrin.h>
 
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "machine.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // picture_file.cpp: PNG encoding of a screen snapshot: the chunks written here, the image
 // data compressed in one call by libdeflate, several times faster than zlib at its fastest.
-#include "picture_file.h"
+#include "outputs/picture_file.h"
 
 #include <libdeflate.h>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "output_file.h"
+#include "outputs/output_file.h"
 
 namespace {
 

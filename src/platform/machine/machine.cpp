@@ -1,14 +1,14 @@
 // machine.cpp: the emulated PC's adapters, video modes, palettes and colours.
-#include "machine.h"
+#include "machine/machine.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <new>
 
-#include "font.h"
-#include "front_end.h"
-#include "speaker.h"
+#include "machine/font.h"
+#include "machine/front_end.h"
+#include "machine/speaker.h"
 
 Machine machine;
 Snapshot screen_snapshot;

@@ -13,12 +13,12 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "font.h"
-#include "front_end.h"
-#include "machine.h"
-#include "pc_input.h"
+#include "machine/font.h"
+#include "machine/front_end.h"
+#include "machine/machine.h"
+#include "dos/pc_input.h"
 #include "pc_services.h"
-#include "picture_file.h"
+#include "outputs/picture_file.h"
 #include "x_errors.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // pc_runner.cpp: settings, outputs and the life of one run of the emulated PC.
-#include "pc_runner.h"
+#include "run/pc_runner.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,18 +9,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "call_log.h"
-#include "font.h"
-#include "front_end.h"
-#include "machine.h"
-#include "output_file.h"
-#include "pc_input.h"
+#include "run/call_log.h"
+#include "machine/font.h"
+#include "machine/front_end.h"
+#include "machine/machine.h"
+#include "outputs/output_file.h"
+#include "dos/pc_input.h"
 #include "pc_services.h"
-#include "picture_file.h"
-#include "sound_device.h"
-#include "sound_file.h"
-#include "speaker.h"
-#include "window.h"
+#include "outputs/picture_file.h"
+#include "outputs/sound_device.h"
+#include "outputs/sound_file.h"
+#include "machine/speaker.h"
+#include "outputs/window.h"
 
 #ifndef ZYP_VERSION
 #define ZYP_VERSION "0"

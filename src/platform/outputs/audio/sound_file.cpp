@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sound_file.h"
+#include "outputs/sound_file.h"
 
 namespace {
 

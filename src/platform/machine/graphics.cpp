@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "call_log.h"
-#include "font.h"
-#include "front_end.h"
+#include "run/call_log.h"
+#include "machine/font.h"
+#include "machine/front_end.h"
 #include "graphics_library.h"
-#include "machine.h"
-#include "raster.h"
+#include "machine/machine.h"
+#include "machine/raster.h"
 
 namespace {
 

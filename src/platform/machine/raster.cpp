@@ -1,7 +1,7 @@
 // raster.cpp: scan conversion of lines, boxes, ellipses, arcs and polygons into spans.
-#include "raster.h"
+#include "machine/raster.h"
 
-#include "font.h"
+#include "machine/font.h"
 
 #include <emmintrin.h>
 
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "byte_pieces.h"
-#include "machine.h"
+#include "machine/byte_pieces.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // speaker.cpp: the 8253 channel 2 and speaker gate model.
-#include "speaker.h"
+#include "machine/speaker.h"
 
 #include "zyp_limits.h"
-#include "machine.h"
+#include "machine/machine.h"
 
 namespace {
 

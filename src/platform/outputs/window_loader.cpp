@@ -2,10 +2,10 @@
 // window is shown, so a headless run starts without them.
 #include <string>
 
-#include "module.h"
+#include "run/module.h"
 
-#include "sound_device.h"
-#include "window.h"
+#include "outputs/sound_device.h"
+#include "outputs/window.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // allows, so that nothing is left behind by a run that dies; it is linked and renamed over the
 // target only once flushed to the disk. Targets that cannot be renamed over (FIFOs, devices,
 // the process's own descriptors) are opened once, at the end, and written from a spool file.
-#include "output_file.h"
+#include "outputs/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // font.cpp: CP437 glyphs from the VGA console fonts and the drawing of text cells.
-#include "font.h"
+#include "machine/font.h"
 
 #include <emmintrin.h>
 #include <zlib.h>
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "byte_pieces.h"
-#include "machine.h"
+#include "machine/byte_pieces.h"
+#include "machine/machine.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // call_log.cpp: formatting of the call log lines.
-#include "call_log.h"
+#include "run/call_log.h"
 
 #include <cstdarg>
 
-#include "machine.h"
-#include "output_file.h"
+#include "machine/machine.h"
+#include "outputs/output_file.h"
 
 std::FILE* call_log_file = nullptr;
 

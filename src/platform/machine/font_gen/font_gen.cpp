@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "font.h"
+#include "machine/font.h"
 #include "zyp_limits.h"
 
 int main(int argc, char** argv) {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "module.h"
-#include "output_file.h"
-#include "sound_file.h"
+#include "run/module.h"
+#include "outputs/output_file.h"
+#include "outputs/sound_file.h"
 
 namespace {
 
