@@ -10,13 +10,13 @@
 
 #include "dispatch.h"
 #include "display.h"
-#include "machine/font.h"
+#include "machine/glyphs.h"
 #include "graphics_library.h"
 #include "machine/machine.h"
 #include "main_loop.h"
 #include "dos/pc_input.h"
-#include "outputs/picture_file.h"
 #include "machine/raster.h"
+#include "machine/text_cells.h"
 #include "zyp.h"
 
 namespace {
@@ -257,41 +257,6 @@ void BM_Polygon(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Polygon)->Arg(4)->Arg(50)->Arg(512);
-
-// The whole screen as RGB, as the picture file takes it.
-void BM_ScreenRgb(benchmark::State& state) {
-    setup();
-    std::vector<uint8_t> rgb(static_cast<std::size_t>(MAX_SCREEN_WIDTH) * MAX_SCREEN_HEIGHT * 3);
-    for (auto _ : state) {
-        machine_screen_rgb(rgb.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_ScreenRgb);
-
-// PNG of a busy EGA screen (the random lines drawn) into a temporary file.
-void BM_PngWrite(benchmark::State& state) {
-    setup();
-    for (const Seg& l : random_lines()) raster_line(l.x0, l.y0, l.x1, l.y1, static_cast<uint8_t>(1 + (l.x0 & 7)));
-    const int w = machine.info.width, h = machine.info.height;
-    std::vector<uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
-    machine_screen_rgb(rgb.data());
-    std::FILE* f = std::tmpfile();
-    if (!f) {
-        state.SkipWithError("no temporary file");
-        return;
-    }
-    std::string err;
-    for (auto _ : state) {
-        std::rewind(f);
-        if (!picture_write_png(f, w, h, rgb.data(), &err)) {
-            state.SkipWithError(err.c_str());
-            break;
-        }
-    }
-    std::fclose(f);
-}
-BENCHMARK(BM_PngWrite);
 
 }  // namespace
 

@@ -1,15 +1,26 @@
-// zyp_limits.h: every fixed size and range of the interpreter and the emulated PC.
+// zyp_limits.h: every fixed size and range of the interpreter and the emulated PC, and where
+// the status rows stand on the screen.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // Interpreter buffers.
-constexpr std::size_t LINE_BUFFER_SIZE = 514;   // a line of up to 511 characters as the program was laid out
+constexpr std::size_t LINE_BUFFER_SIZE = 512;   // a line buffer's first size: lines of up to 511 characters
 constexpr std::size_t STATUS_TEXT_SIZE = 512;   // message row text, cut to fit
 constexpr std::size_t ROW_TEXT_SIZE = 80;       // blank_row and row_scratch
 constexpr std::size_t ARG_TEXT_SIZE = 20;       // a parameter token of up to 19 characters
 constexpr int MAX_POINTS = 512;                 // point store capacity
 constexpr int DEGREES = 360;                    // entries of the degree table
+constexpr int MAX_RESETS = 16;                  // modules with state of their own
+
+// Commands.
+constexpr int16_t MAX_EMPTY_LINES = 20;         // lines without tokens allowed between two values of a list
+constexpr int16_t MAX_STAR_POINTS = 256;        // 2n vertices must fit the point store
+constexpr uint16_t MIN_TONE_MS = 75;
+constexpr float MAX_BEEP_SECONDS = 2.0f;
+constexpr int16_t ARC_RANGE_LIMIT = 32767;      // centre and radius of ".arc3", logical units
+constexpr float MAX_Y_EXTENT = 319.0f;          // the vertical scale's device extent at most
 
 // Emulated PC.
 constexpr int MAX_SCREEN_WIDTH = 720;           // mode 8
@@ -18,6 +29,15 @@ constexpr int PALETTE_ENTRIES = 16;
 constexpr int MAX_TEXT_COLUMNS = 80;
 constexpr int MAX_TEXT_ROWS = 30;
 constexpr int MAX_CELL_HEIGHT = 16;
-constexpr unsigned TIMER_INPUT_HZ = 1193180;    // 8253 input clock
-constexpr int AUDIO_RATE = 44100;               // sound file sample rate
+constexpr int AUDIO_RATE = 44100;               // sample rate of the sound file and the sound device
 constexpr std::size_t MAX_INPUT_LINE = 1 << 20; // standard input line buffer, its NUL included
+
+// The screen: drawing above two status rows at the foot of the text window.
+constexpr int16_t MESSAGE_ROW = 22;             // the line being run, or a message
+constexpr int16_t PROMPT_ROW = 23;              // "ZYP>" and the typed line
+constexpr int16_t PROMPT_COLUMN = 5;            // where typing starts
+constexpr int16_t LAST_TEXT_ROW = MESSAGE_ROW - 1;   // the last row ".text" writes
+constexpr int16_t LAST_TEXT_COLUMN = 79;        // of the text window, on 40-column screens too
+constexpr int16_t STATUS_ROW_BLANKS = 78;       // blanks that clear a status row
+constexpr int16_t STATUS_ROW_BLANKS_40 = 39;    // the same on a 40-column screen
+constexpr int STATUS_CLIP_MARGIN = 60;          // device rows above the bottom kept from drawing

@@ -24,7 +24,7 @@ TEST_P(Commands, CallTheGraphicsLibrary) {
     EXPECT_EQ(command_calls(r.log), c.calls);
 }
 
-const std::string MASK = "_setfillmask([FF FF FF FF FF FF FF FF])";
+const std::string& MASK = SOLID_MASK;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Commands,
@@ -55,26 +55,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Commands, AbsurdAspectSoundsTheErrorSignalAndKeepsTheScale) {
     RunResult r = run_zyp("--headless --png=p.png", ".aspect 1e39\n.dot 0 640\n.aspect 1e400\n");
-    std::vector<std::string> error_signal = {
-        "outp(0x43, 0xB6)", "outp(0x42, 0x97)", "outp(0x42, 0x0A)", "inp(0x61) = 0x30", "outp(0x61, 0x33)",
-        "outp(0x61, 0x30)", "outp(0x43, 0xB6)", "outp(0x42, 0x34)", "outp(0x42, 0x12)", "inp(0x61) = 0x30",
-        "outp(0x61, 0x33)", "outp(0x61, 0x30)"};
-    std::vector<std::string> expected = error_signal;
+    std::vector<std::string> expected = ERROR_SIGNAL;
     expected.push_back("_setpixel(0, 319)");
-    expected.insert(expected.end(), error_signal.begin(), error_signal.end());
+    expected.insert(expected.end(), ERROR_SIGNAL.begin(), ERROR_SIGNAL.end());
     EXPECT_EQ(command_calls(r.log), expected);
 }
 
 TEST(Commands, StatusRowShowsTheLineOrAMessage) {
     RunResult r = run_zyp("--headless --png=p.png", ".DOT 1 2   \n.Foo 1\n \n# comment\n\n.x\n");
-    auto lines = without_times(log_lines(r.log));
-    std::vector<std::string> messages;
-    for (size_t i = 1; i < lines.size(); i++)
-        if (lines[i - 1] == "_settextposition(22, 0)" && lines[i].find("\"  ") == std::string::npos)
-            messages.push_back(lines[i]);
-    EXPECT_EQ(messages, (std::vector<std::string>{"_outtext(\".DOT 1 2   \")", "_outtext(\"Unknown command '.foo'\")",
-                                                   "_outtext(\"Bad command syntax\")",
-                                                   "_outtext(\"Unknown command '.x'\")"}));
+    EXPECT_EQ(status_messages(r.log), (std::vector<std::string>{".DOT 1 2   ", "Unknown command '.foo'",
+                                                                 "Bad command syntax", "Unknown command '.x'"}));
 }
 
 // A line far longer than the program's 511 characters is read whole: its command runs and
@@ -105,15 +95,10 @@ TEST_P(Tones, ProgramTheTimerAndWait) {
     EXPECT_EQ(command_calls(r.log, true), c.calls);
 }
 
+// A tone of the divisor hi:lo, on from start to end.
 std::vector<std::string> tone(int start, int end, int lo, int hi) {
-    char b[5][64];
-    std::snprintf(b[0], 64, "%d outp(0x43, 0xB6)", start);
-    std::snprintf(b[1], 64, "%d outp(0x42, 0x%02X)", start, lo);
-    std::snprintf(b[2], 64, "%d outp(0x42, 0x%02X)", start, hi);
-    std::snprintf(b[3], 64, "%d inp(0x61) = 0x30", start);
-    std::snprintf(b[4], 64, "%d outp(0x61, 0x33)", start);
-    std::vector<std::string> v(b, b + 5);
-    v.push_back(std::to_string(end) + " outp(0x61, 0x30)");
+    std::vector<std::string> v = tone_calls(hi << 8 | lo);
+    for (size_t i = 0; i < v.size(); i++) v[i] = std::to_string(i + 1 < v.size() ? start : end) + " " + v[i];
     return v;
 }
 

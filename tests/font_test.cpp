@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "machine/font.h"
+#include "machine/framebuffer.h"
+#include "machine/glyphs.h"
 #include "machine/machine.h"
+#include "machine/text_cells.h"
 
 namespace {
 
@@ -38,7 +40,13 @@ uint8_t mirror7(uint8_t b) {
 
 int runs(uint8_t b) { return __builtin_popcount(static_cast<uint8_t>(b & ~(b >> 1))); }
 
-uint8_t& pixel(int x, int y) { return machine.framebuffer[y * machine.info.width + x]; }
+uint8_t pixel(int x, int y) { return framebuffer_read()[y * machine.info.width + x]; }
+
+// The whole framebuffer, past the screen too, to be filled by a test.
+uint8_t* whole_framebuffer() {
+    const ScreenWrite w(0, 0);
+    return w.row(0);
+}
 
 }  // namespace
 
@@ -145,7 +153,7 @@ TEST(FontDraw, Mode18CellGetsGlyphAndBackgroundOnly) {
     machine_reset(8, 16, 256, true);
     machine_set_mode(18);
     ASSERT_TRUE(font_load(nullptr));
-    std::memset(machine.framebuffer, 0x55, sizeof machine.framebuffer);
+    std::memset(whole_framebuffer(), 0x55, FRAMEBUFFER_SIZE);
     machine.clip_x1 = machine.clip_y1 = 0;   // the clip region must not matter
     machine.clip_x2 = machine.clip_y2 = 1;
     const uint64_t serial = machine.screen_serial;
@@ -174,7 +182,7 @@ TEST(FontDraw, TextEndingAtAPageEdgeIsReadNoFurther) {
         machine_set_mode(18);
         *n = font_put_string(2, 1, text, limit, 15);
         font_flush();
-        return std::vector<uint8_t>(machine.framebuffer, machine.framebuffer + 640 * 48);
+        return std::vector<uint8_t>(framebuffer_read(), framebuffer_read() + 640 * 48);
     };
     for (int len : {1, 5, 15, 16, 17, 40, 78}) {
         const std::string want(static_cast<size_t>(len), 'A');
@@ -199,12 +207,12 @@ TEST(FontDraw, TextEndingAtAPageEdgeIsReadNoFurther) {
 TEST(FontDraw, OffScreenCellsAndTextModesDrawNothing) {
     machine_reset(8, 16, 256, true);
     machine_set_mode(18);
-    std::memset(machine.framebuffer, 0x55, sizeof machine.framebuffer);
+    std::memset(whole_framebuffer(), 0x55, FRAMEBUFFER_SIZE);
     for (auto [col, row] : {std::pair{80, 0}, {0, 30}, {-1, 0}, {0, -1}}) font_draw_cell(col, row, 0xDB, 1);
     machine_set_mode(3);
-    std::memset(machine.framebuffer, 0x55, sizeof machine.framebuffer);
+    std::memset(whole_framebuffer(), 0x55, FRAMEBUFFER_SIZE);
     font_draw_cell(0, 0, 0xDB, 1);
-    for (size_t i = 0; i < sizeof machine.framebuffer; i++) ASSERT_EQ(machine.framebuffer[i], 0x55) << i;
+    for (size_t i = 0; i < FRAMEBUFFER_SIZE; i++) ASSERT_EQ(framebuffer_read()[i], 0x55) << i;
 }
 
 TEST(FontDraw, Mode8NinthColumnRepeatsOnlyForLineDrawing) {
@@ -217,7 +225,7 @@ TEST(FontDraw, Mode8NinthColumnRepeatsOnlyForLineDrawing) {
     } cases[] = {{0xC4, true}, {0xCD, true}, {0xDA, true}, {0xDB, true}, {0xDF, true},
                  {'A', false}, {0xB2, false}, {0x08, false}};
     for (const auto& c : cases) {
-        std::memset(machine.framebuffer, 0x55, sizeof machine.framebuffer);
+        std::memset(whole_framebuffer(), 0x55, FRAMEBUFFER_SIZE);
         font_draw_cell(5, 3, static_cast<uint8_t>(c.ch), 1);
         const int x8 = 5 * 9 + 7, y0 = 3 * 14;
         int eighth = 0;
@@ -236,10 +244,10 @@ TEST(FontDraw, Mode8BottomRowIsCutAtTheScreenEdge) {
     machine_reset(32, 1, 64, true);
     machine_set_mode(8);
     ASSERT_TRUE(font_load(nullptr));
-    std::memset(machine.framebuffer, 0x55, sizeof machine.framebuffer);
+    std::memset(whole_framebuffer(), 0x55, FRAMEBUFFER_SIZE);
     font_draw_cell(79, 24, 0xDB, 1);
     for (int y = 336; y < 348; y++)
         for (int x = 711; x < 720; x++) ASSERT_EQ(pixel(x, y), 1) << x << "," << y;
-    for (size_t i = 720 * 348; i < sizeof machine.framebuffer; i++) ASSERT_EQ(machine.framebuffer[i], 0x55) << i;
+    for (size_t i = 720 * 348; i < FRAMEBUFFER_SIZE; i++) ASSERT_EQ(framebuffer_read()[i], 0x55) << i;
     EXPECT_EQ(pixel(710, 340), 0x55);
 }

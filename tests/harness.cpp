@@ -116,13 +116,37 @@ std::vector<std::string> command_calls(const std::string& log, bool times) {
         }
     std::vector<std::string> out;
     for (size_t i = begin; i < end; i++) {
-        // A status repaint: ten calls from the message row's position to the cursor.
-        if (plain[i] == "_settextposition(22, 0)" && i + 9 < end && plain[i + 9] == "_displaycursor(1)" &&
-            plain[i + 8] == "_settextposition(23, 5)") {
-            i += 9;
+        if (i + STATUS_REPAINT_CALLS <= end && status_repaint_at(plain, i)) {
+            i += STATUS_REPAINT_CALLS - 1;
             continue;
         }
         out.push_back(times ? lines[i] : plain[i]);
     }
     return out;
+}
+
+std::vector<std::string> tone_calls(int divisor) {
+    char lo[32], hi[32];
+    std::snprintf(lo, sizeof lo, "outp(0x42, 0x%02X)", divisor & 0xFF);
+    std::snprintf(hi, sizeof hi, "outp(0x42, 0x%02X)", divisor >> 8);
+    return {"outp(0x43, 0xB6)", lo, hi, "inp(0x61) = 0x30", "outp(0x61, 0x33)", "outp(0x61, 0x30)"};
+}
+
+bool status_repaint_at(const std::vector<std::string>& plain, size_t i) {
+    return i + STATUS_REPAINT_CALLS <= plain.size() && plain[i] == "_settextposition(22, 0)" &&
+           plain[i + 8] == "_settextposition(23, 5)" && plain[i + 9] == "_displaycursor(1)";
+}
+
+std::vector<std::string> status_messages(const std::string& log) {
+    const std::vector<std::string> plain = without_times(log_lines(log));
+    std::vector<std::string> texts;
+    bool started = false;
+    for (size_t i = 0; i < plain.size(); i++) {
+        if (!status_repaint_at(plain, i)) continue;
+        const std::string& text = plain[i + 3];   // _outtext("...")
+        if (started) texts.push_back(text.substr(10, text.size() - 12));
+        started = true;
+        i += STATUS_REPAINT_CALLS - 1;
+    }
+    return texts;
 }

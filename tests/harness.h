@@ -26,6 +26,23 @@ std::vector<std::string> without_times(const std::vector<std::string>& lines);
 // ".text" stay). With times, each line keeps its clock reading.
 std::vector<std::string> command_calls(const std::string& log, bool times = false);
 
+// What the program's calls look like in the log, without clock readings. Inline, so that test
+// tables made at start-up find them made.
+inline const std::string SOLID_MASK = "_setfillmask([FF FF FF FF FF FF FF FF])";   // before every shape
+// A tone's six calls: the timer loaded with divisor, the speaker on, then off.
+std::vector<std::string> tone_calls(int divisor);
+inline const std::vector<std::string> ERROR_SIGNAL = [] {   // 440 Hz, then 256 Hz
+    std::vector<std::string> v = tone_calls(2711), low = tone_calls(4660);
+    v.insert(v.end(), low.begin(), low.end());
+    return v;
+}();
+// Whether plain[i] starts a status repaint: ten calls from the message row's position to the
+// cursor; the message row's text is plain[i + 3].
+constexpr size_t STATUS_REPAINT_CALLS = 10;
+bool status_repaint_at(const std::vector<std::string>& plain, size_t i);
+// The message row's text in every status repaint after the first (the empty row of start-up).
+std::vector<std::string> status_messages(const std::string& log);
+
 struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;

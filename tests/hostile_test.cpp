@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::string MASK = "_setfillmask([FF FF FF FF FF FF FF FF])";
+const std::string& MASK = SOLID_MASK;
 const std::string ERROR = "error signal";
 
 // What a run did: the commands' calls, each tone as "tone DIVISOR MS" and the error signal's
@@ -37,30 +37,26 @@ Seen seen(const std::string& log) {
     std::vector<std::string> timed = command_calls(log, true);
     std::vector<std::string> plain = without_times(timed);
     for (size_t i = 0; i < plain.size(); i++) {
+        // The error signal, its two tones 100 ms each.
+        if (plain.size() - i >= ERROR_SIGNAL.size() &&
+            std::equal(ERROR_SIGNAL.begin(), ERROR_SIGNAL.end(), plain.begin() + i) &&
+            clock_of(timed[i + 5]) - clock_of(timed[i]) == 100 &&
+            clock_of(timed[i + 11]) - clock_of(timed[i + 6]) == 100) {
+            s.calls.push_back(ERROR);
+            i += ERROR_SIGNAL.size() - 1;
+            continue;
+        }
         if (plain[i] == "outp(0x43, 0xB6)" && i + 5 < plain.size() && plain[i + 5] == "outp(0x61, 0x30)") {
             int lo = std::stoi(plain[i + 1].substr(13, 2), nullptr, 16);
             int hi = std::stoi(plain[i + 2].substr(13, 2), nullptr, 16);
             s.calls.push_back("tone " + std::to_string(hi << 8 | lo) + " " +
                               std::to_string(clock_of(timed[i + 5]) - clock_of(timed[i])));
             i += 5;
-            if (s.calls.size() >= 2 && s.calls[s.calls.size() - 2] == "tone 2711 100" && s.calls.back() == "tone 4660 100") {
-                s.calls.pop_back();
-                s.calls.back() = ERROR;
-            }
             continue;
         }
         s.calls.push_back(plain[i]);
     }
-    std::vector<std::string> lines = without_times(log_lines(log));
-    bool started = false;
-    for (size_t i = 0; i + 9 < lines.size(); i++) {
-        if (lines[i] == "_settextposition(22, 0)" && lines[i + 9] == "_displaycursor(1)") {
-            const std::string& text = lines[i + 3];
-            if (started) s.messages.push_back(text.substr(10, text.size() - 12));   // _outtext("...")
-            started = true;
-            i += 9;
-        }
-    }
+    s.messages = status_messages(log);
     return s;
 }
 

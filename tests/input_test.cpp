@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dos/pc_input.h"
+#include "dos/signals.h"
 #include "pc_services.h"
 #include "zyp_limits.h"
 

@@ -7,11 +7,7 @@
 namespace {
 
 const std::string VGA_CONFIG = "_getvideoconfig() = {640, 480, 80, 30, 16, 4, 1, 18, 8, 16, 256}";
-const std::string MASK = "_setfillmask([FF FF FF FF FF FF FF FF])";
-const std::vector<std::string> ERROR_SIGNAL = {
-    "outp(0x43, 0xB6)", "outp(0x42, 0x97)", "outp(0x42, 0x0A)", "inp(0x61) = 0x30", "outp(0x61, 0x33)",
-    "outp(0x61, 0x30)", "outp(0x43, 0xB6)", "outp(0x42, 0x34)", "outp(0x42, 0x12)", "inp(0x61) = 0x30",
-    "outp(0x61, 0x33)", "outp(0x61, 0x30)"};
+const std::string& MASK = SOLID_MASK;
 
 std::vector<std::string> with_error_signal(std::vector<std::string> after) {
     std::vector<std::string> v = ERROR_SIGNAL;
@@ -137,14 +133,7 @@ TEST(Language, CountLinesOnStandardOutput) {
 
 TEST(Language, TraceEchoesTheReading) {
     RunResult r = run_zyp("--headless --png=p.png", ".trace on\n.polygon\n 0 0 1000 0\n500 640 -1\n.trace off\n");
-    std::vector<std::string> messages;
-    auto lines = without_times(log_lines(r.log));
-    for (size_t i = 1; i < lines.size(); i++)
-        if (lines[i - 1] == "_settextposition(22, 0)" && lines[i].find("\"      ") == std::string::npos)
-            messages.push_back(lines[i]);
-    EXPECT_EQ(messages, (std::vector<std::string>{"_outtext(\".trace on\")", "_outtext(\".polygon\")",
-                                                   "_outtext(\" 0\")", "_outtext(\" 0\")",
-                                                   "_outtext(\".trace off\")"}));
+    EXPECT_EQ(status_messages(r.log), (std::vector<std::string>{".trace on", ".polygon", " 0", " 0", ".trace off"}));
 }
 
 TEST(Language, RequireFailuresEndThroughTheKeyWait) {

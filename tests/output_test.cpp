@@ -56,42 +56,13 @@ std::string fresh_dir(const std::string& name) {
     return dir;
 }
 
-std::vector<uint8_t> test_picture(int width, int height) {
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-            // Mostly flat bands with a few odd pixels, like a drawn screen.
-            p[0] = static_cast<uint8_t>(y / 8 * 40);
-            p[1] = static_cast<uint8_t>(x % 97 == 0 ? 255 : x / 16);
-            p[2] = static_cast<uint8_t>((x * 7 + y * 13) % 251);
-        }
-    return rgb;
-}
-
-TEST(PictureFile, RoundTripsExactly) {
-    struct Size { int width, height; };
-    for (Size s : {Size{1, 1}, Size{7, 5}, Size{640, 480}, Size{720, 348}}) {
-        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-        std::vector<uint8_t> rgb = test_picture(s.width, s.height);
-        std::string path = temp_path("round.png");
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::string error;
-        EXPECT_TRUE(picture_write_png(f, s.width, s.height, rgb.data(), &error)) << error;
-        ASSERT_EQ(std::fclose(f), 0);
-
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
-        EXPECT_EQ(image.width, static_cast<png_uint_32>(s.width));
-        EXPECT_EQ(image.height, static_cast<png_uint_32>(s.height));
-        EXPECT_EQ(image.format, static_cast<png_uint_32>(PNG_FORMAT_RGB));  // no alpha, no palette
-        image.format = PNG_FORMAT_RGB;
-        std::vector<uint8_t> back(PNG_IMAGE_SIZE(image));
-        ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr)) << image.message;
-        EXPECT_TRUE(back == rgb);
-    }
+// Colour indexes of up to largest, mostly flat bands with a few odd pixels, like a drawn
+// screen; the last pixel is largest.
+std::vector<uint8_t> test_picture(int width, int height, int largest) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < pixels.size(); i++) pixels[i] = static_cast<uint8_t>((i * 7 + i / 3) % (largest + 1));
+    pixels.back() = static_cast<uint8_t>(largest);
+    return pixels;
 }
 
 // Indexes packed 1, 2, 4 or 8 to a byte, rows of odd widths padded, colours from the palette.
@@ -99,11 +70,10 @@ TEST(PictureFile, IndexedRoundTripsAtEachDepth) {
     uint32_t rgb_of[256];
     for (int i = 0; i < 256; i++) rgb_of[i] = static_cast<uint32_t>(i * 0x010203 + 0x400000) & 0xFFFFFF;
     struct Case { int width, height, largest; };
-    for (Case c : {Case{1, 1, 0}, Case{13, 3, 1}, Case{7, 5, 3}, Case{9, 4, 15}, Case{5, 2, 200}, Case{640, 350, 15}}) {
+    for (Case c : {Case{1, 1, 0}, Case{13, 3, 1}, Case{7, 5, 3}, Case{9, 4, 15}, Case{5, 2, 200}, Case{640, 350, 15},
+                   Case{640, 480, 15}, Case{720, 348, 1}, Case{720, 348, 255}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " up to " + std::to_string(c.largest));
-        std::vector<uint8_t> pixels(static_cast<size_t>(c.width) * c.height);
-        for (size_t i = 0; i < pixels.size(); i++) pixels[i] = static_cast<uint8_t>((i * 7 + i / 3) % (c.largest + 1));
-        pixels.back() = static_cast<uint8_t>(c.largest);
+        const std::vector<uint8_t> pixels = test_picture(c.width, c.height, c.largest);
         std::string path = temp_path("indexed.png");
         std::FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -134,9 +104,10 @@ TEST(PictureFile, FullDiskIsAFailure) {
         SCOPED_TRACE(width);
         std::FILE* f = std::fopen("/dev/full", "wb");
         ASSERT_NE(f, nullptr);
-        std::vector<uint8_t> rgb = test_picture(width, 480);
+        const std::vector<uint8_t> pixels = test_picture(width, 480, 255);
+        uint32_t rgb_of[256] = {};
         std::string error;
-        EXPECT_FALSE(picture_write_png(f, width, 480, rgb.data(), &error));
+        EXPECT_FALSE(picture_write_png_indexed(f, width, 480, pixels.data(), rgb_of, &error));
         EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
         std::fclose(f);
     }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "machine/framebuffer.h"
 #include "machine/machine.h"
 #include "machine/raster.h"
 
@@ -26,8 +27,8 @@ protected:
         machine_reset(8, 16, 256, true);
         machine_set_mode(18);
     }
-    static uint8_t at(int x, int y) { return machine.framebuffer[y * W + x]; }
-    static void clear() { std::memset(machine.framebuffer, 0, sizeof machine.framebuffer); }
+    static uint8_t at(int x, int y) { return framebuffer_read()[y * W + x]; }
+    static void clear() { framebuffer_clear(); }
     static void clip(int x1, int y1, int x2, int y2) {
         machine.clip_x1 = static_cast<int16_t>(x1);
         machine.clip_y1 = static_cast<int16_t>(y1);
@@ -43,7 +44,8 @@ protected:
     }
     static size_t count(uint8_t color) {
         size_t n = 0;
-        for (int i = 0; i < W * H; i++) n += machine.framebuffer[i] == color;
+        const uint8_t* screen = framebuffer_read();
+        for (int i = 0; i < W * H; i++) n += screen[i] == color;
         return n;
     }
     static Pixels lit() {
@@ -119,7 +121,7 @@ TEST_F(Raster, TextModeDrawsNothing) {
     raster_rectangle(true, 0, 0, 100, 100, 7, SOLID);
     raster_line(0, 0, 100, 100, 7);
     raster_ellipse(true, 0, 0, 100, 100, 7, SOLID);
-    for (uint8_t b : machine.framebuffer) ASSERT_EQ(b, 0);
+    for (size_t i = 0; i < FRAMEBUFFER_SIZE; i++) ASSERT_EQ(framebuffer_read()[i], 0) << i;
 }
 
 // The last graphics screen survives a text mode and the clearing of the next graphics mode.
@@ -130,7 +132,7 @@ TEST_F(Raster, SnapshotKeepsTheLastGraphicsScreen) {
     ASSERT_TRUE(screen_snapshot.taken);
     EXPECT_EQ(machine_snapshot_pixels()[4 * W + 3], 5);
     machine_set_mode(16);   // 640 x 350, cleared
-    EXPECT_EQ(machine.framebuffer[4 * W + 3], 0);
+    EXPECT_EQ(framebuffer_read()[4 * W + 3], 0);
     EXPECT_EQ(screen_snapshot.width, W);
     EXPECT_EQ(screen_snapshot.height, H);
     EXPECT_EQ(machine_snapshot_pixels()[4 * W + 3], 5);

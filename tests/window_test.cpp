@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "machine/font.h"
+#include "machine/glyphs.h"
 #include "harness.h"
 
 namespace {
@@ -324,6 +324,27 @@ TEST_F(InWindow, TypedLineDrawsAndCtrlDEndsTheInput) {
     std::string log = read_file(dir + "/log.txt");
     EXPECT_NE(log.find("_rectangle(3, 0, 0, 639, 319)"), std::string::npos);
     EXPECT_NE(log.find("_outtext(\".fbox 0 0 1000 640\")"), std::string::npos);
+}
+
+TEST_F(InWindow, CtrlCOrClosingAtThePromptEndsTheProgramWithTheDisplayRestored) {
+    for (bool ctrl_c : {true, false}) {
+        SCOPED_TRACE(ctrl_c ? "Ctrl-C" : "closed");
+        fresh_run(ctrl_c ? "-ctrl-c" : "-closed");
+        start("--window --log=log.txt", true);
+        std::string id = find_window();
+        ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+        ASSERT_TRUE(wait_for_log("_displaycursor(1)\n"));
+        xdotool("type --window " + id + " --delay 20 '.dot'");
+        if (ctrl_c)
+            xdotool("key --window " + id + " ctrl+c");
+        else
+            close_window(id);
+        EXPECT_EQ(wait_exit(), 0);
+        const std::string log = read_file(dir + "/log.txt");
+        EXPECT_EQ(log.find("wait_for_key"), std::string::npos);
+        EXPECT_EQ(log.find("_setpixel"), std::string::npos) << "the line typed is dropped";
+        EXPECT_TRUE(ends_restored(log));
+    }
 }
 
 TEST_F(InWindow, CtrlCEndsTheProgramWithTheDisplayRestored) {

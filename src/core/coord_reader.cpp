@@ -1,13 +1,14 @@
 // coord_reader.cpp: the continuation-line coordinate reader.
 #include "coord_reader.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "convert.h"
-#include "dispatch.h"
+#include "line_growth.h"
 #include "main_loop.h"
+#include "params.h"
 #include "pc_services.h"
+#include "resets.h"
 
 namespace {
 
@@ -15,18 +16,10 @@ namespace {
 char* pending_line = nullptr;
 std::size_t pending_capacity = 0;
 
-bool ensure(char** buffer, std::size_t* capacity, std::size_t needed) {
-    if (needed <= *capacity) return true;
-    std::size_t size = *capacity ? *capacity : LINE_BUFFER_SIZE;
-    while (size < needed) size *= 2;
-    char* p = static_cast<char*>(std::realloc(*buffer, size));
-    if (!p) return false;
-    *buffer = p;
-    *capacity = size;
-    return true;
-}
-
 bool pending() { return pending_line && pending_line[0] != '\0'; }
+
+void coord_reader_reset() { clear_pending_line(); }
+[[maybe_unused]] const bool registered = register_reset(coord_reader_reset);
 
 }  // namespace
 
@@ -90,7 +83,7 @@ void next_coordinate(int16_t* slot) {
 
 void set_pending_line(const char* text) {
     std::size_t n = std::strlen(text);
-    if (!ensure(&pending_line, &pending_capacity, n + 1)) return;
+    if (!grow_line_buffer(&pending_line, &pending_capacity, n + 1)) return;
     std::memcpy(pending_line, text, n + 1);
 }
 
@@ -101,7 +94,7 @@ void clear_pending_line() {
 bool take_pending_line() {
     if (!pending()) return false;
     std::size_t n = std::strlen(pending_line);
-    if (!ensure(&line_buffer, &line_buffer_capacity, n + 1)) return false;
+    if (!grow_line_buffer(&line_buffer, &line_buffer_capacity, n + 1)) return false;
     std::memcpy(line_buffer, pending_line, n + 1);
     pending_line[0] = '\0';
     return true;
@@ -111,5 +104,3 @@ void cmd_trace() {
     const char* word = take_word(&current_token, arg_text_2, "OFF", true);
     trace_enabled = std::strcmp(word, "ON") == 0 ? 1 : 0;
 }
-
-void coord_reader_reset() { clear_pending_line(); }

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-constexpr int16_t MAX_EMPTY_LINES = 20;   // lines without tokens allowed between two values
-
 // Stores the next coordinate of the list (0 to 32767), or -1 when the list has ended.
 void next_coordinate(int16_t* slot);
 // 0 for a token of zeros only (or empty), else its integer conversion, with 0 then meaning
@@ -22,4 +20,3 @@ void clear_pending_line();
 bool take_pending_line();
 
 void cmd_trace();
-void coord_reader_reset();

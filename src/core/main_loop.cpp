@@ -3,15 +3,13 @@
 
 #include <cstring>
 
+#include "byte_pieces.h"
 #include "coord_reader.h"
-#include "coords.h"
-#include "arc3.h"
 #include "dispatch.h"
 #include "display.h"
 #include "graphics_library.h"
 #include "pc_services.h"
-#include "point_list.h"
-#include "real_math.h"
+#include "resets.h"
 #include "tones.h"
 #include "zyp.h"
 
@@ -28,16 +26,6 @@ namespace {
 // Padded with NULs to 16 bytes and copied whole: one store that the text output reads back in
 // one piece, where a copy of the five bytes alone is made of stores it would wait for.
 alignas(16) constexpr char PROMPT_TEXT[16] = "ZYP>";
-constexpr uint16_t REFERENCE_DIVISOR = TIMER_INPUT_HZ / 440;   // 2711
-
-// Programs channel 2 back to 440 Hz and takes the speaker off the timer.
-void silence_speaker() {
-    outp(0x43, 0xB6);
-    outp(0x42, REFERENCE_DIVISOR & 0xFF);
-    outp(0x42, REFERENCE_DIVISOR >> 8);
-    int value = inp(0x61);
-    outp(0x61, value & 0xFC);
-}
 
 void install_handler(int signal_number, const char* failure) {
     if (dos_signal(signal_number, quit_now) == DOS_SIG_ERR) {
@@ -46,9 +34,16 @@ void install_handler(int signal_number, const char* failure) {
     }
 }
 
-constexpr uint64_t ONES = 0x0101010101010101ull;
-bool has_nul(uint64_t bytes) { return ((bytes - ONES) & ~bytes & (ONES << 7)) != 0; }
 static_assert(STATUS_TEXT_SIZE % 16 == 0);
+
+void main_loop_reset() {
+    status_text[0] = '\0';
+    row_scratch[0] = '\0';
+    beep_mode = -1;
+    cgatext_enabled = 0;
+    trace_enabled = 0;
+}
+[[maybe_unused]] const bool registered = register_reset(main_loop_reset);
 
 }  // namespace
 
@@ -58,12 +53,9 @@ void set_status_text(const char* text) {
         // pieces, the way it was just stored (a wider load straddling two of those stores
         // would wait for both), up to the piece that holds its end.
         for (std::size_t i = 0; i < STATUS_TEXT_SIZE; i += 16) {
-            uint64_t lo, hi;
-            std::memcpy(&lo, text + i, 8);
-            std::memcpy(&hi, text + i + 8, 8);
-            std::memcpy(status_text + i, &lo, 8);
-            std::memcpy(status_text + i + 8, &hi, 8);
-            if (has_nul(lo) || has_nul(hi)) break;
+            const bytes16 v = bytes16_load(text + i);
+            bytes16_store(status_text + i, v);
+            if (bytes16_eq_mask(v, bytes16_zero())) break;
         }
         status_text[STATUS_TEXT_SIZE - 1] = '\0';
         return;
@@ -76,16 +68,16 @@ void set_status_text(const char* text) {
 void show_status() {
     // The whole buffer, NUL included, in a few aligned moves.
     std::memcpy(row_scratch, blank_row, ROW_TEXT_SIZE);
-    _settextposition(22, 0);
+    _settextposition(MESSAGE_ROW, 0);
     _outtext(row_scratch);
-    _settextposition(22, 0);
+    _settextposition(MESSAGE_ROW, 0);
     _outtext(status_text);
-    _settextposition(23, 0);
+    _settextposition(PROMPT_ROW, 0);
     _outtext(row_scratch);
-    _settextposition(23, 0);
+    _settextposition(PROMPT_ROW, 0);
     std::memcpy(row_scratch, PROMPT_TEXT, sizeof PROMPT_TEXT);
     _outtext(row_scratch);
-    _settextposition(23, 5);
+    _settextposition(PROMPT_ROW, PROMPT_COLUMN);
     _displaycursor(1);
 }
 
@@ -98,11 +90,9 @@ void wait_ms(uint32_t milliseconds) {
     }
 }
 
-uint16_t wait_for_key() { return bios_wait_key(); }
-
 void quit_after_key() {
     silence_speaker();
-    wait_for_key();
+    bios_wait_key();
     restore_display();
     dos_exit(0);
 }
@@ -119,10 +109,10 @@ void lay_out_screen() {
     setup_display();
     set_default_colors();
     _setcliprgn(0, 0, static_cast<int16_t>(static_cast<int>(x_extent)),
-                static_cast<int16_t>(static_cast<int>(y_extent) - 60));
+                static_cast<int16_t>(static_cast<int>(y_extent) - STATUS_CLIP_MARGIN));
     _setvieworg(0, 0);
     _setlinestyle(0xFFFF);
-    _settextwindow(0, 0, 23, 79);
+    _settextwindow(0, 0, PROMPT_ROW, LAST_TEXT_COLUMN);
     std::strcpy(status_text, blank_row);
 }
 
@@ -150,24 +140,4 @@ void zyp_main() {
         show_status();
     }
     quit_after_key();
-}
-
-void main_loop_reset() {
-    status_text[0] = '\0';
-    row_scratch[0] = '\0';
-    beep_mode = -1;
-    cgatext_enabled = 0;
-    trace_enabled = 0;
-}
-
-void zyp_reset() {
-    main_loop_reset();
-    dispatch_reset();
-    display_reset();
-    coords_reset();
-    tones_reset();
-    real_math_reset();
-    coord_reader_reset();
-    point_list_reset();
-    arc3_reset();
 }

@@ -21,7 +21,5 @@ void show_status();
 // origin, line style, text window, an empty message row.
 void lay_out_screen();
 void wait_ms(uint32_t milliseconds);
-uint16_t wait_for_key();
 [[noreturn]] void quit_after_key();
 [[noreturn]] void quit_now(int signal_number);
-void main_loop_reset();

@@ -3,14 +3,15 @@
 
 #include <cmath>
 
-#include "tones.h"
+#include "resets.h"
 
 bool fp_error = false;
+void (*fp_error_signal)() = nullptr;
 
 namespace {
-// The midpoint between the largest float and 2^128: anything at or beyond rounds to infinity.
-constexpr long double SINGLE_OVERFLOW = 0x1.ffffffp127L;
 constexpr long double INT64_LIMIT = 0x1p63L;
+
+[[maybe_unused]] const bool registered = register_reset(real_math_reset);
 }  // namespace
 
 float to_single(long double value) {
@@ -47,7 +48,7 @@ long double real_divide(long double a, long double b) {
 bool fp_error_taken() {
     if (!fp_error) return false;
     fp_error = false;
-    error_signal();
+    if (fp_error_signal) fp_error_signal();
     return true;
 }
 

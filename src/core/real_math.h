@@ -7,8 +7,13 @@
 
 #include <cstdint>
 
+// The midpoint between the largest float and 2^128: anything at or beyond rounds to infinity.
+constexpr long double SINGLE_OVERFLOW = 0x1.ffffffp127L;
+
 // Set by a failed operation until fp_error_taken clears it.
 extern bool fp_error;
+// What an error taken sounds: the sound module sets the error signal here (none while null).
+extern void (*fp_error_signal)();
 
 // Rounds to single precision; overflow is an error (the result is then 0).
 float to_single(long double value);
@@ -20,6 +25,7 @@ int16_t trunc_single_to_int16(float value);
 // a / b; a zero divisor is an error (the result is then 0).
 long double real_divide(long double a, long double b);
 
-// When an error is pending: clears it, sounds the error signal and returns true.
+// When an error is pending: clears it, sounds fp_error_signal and returns true.
 bool fp_error_taken();
+// No error pending.
 void real_math_reset();

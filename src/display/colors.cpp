@@ -3,35 +3,37 @@
 
 #include <cstring>
 
-#include "dispatch.h"
 #include "display.h"
 #include "graphics_library.h"
+#include "params.h"
+#include "pc_facts.h"
 #include "tones.h"
 
-const ColorName color_names[16] = {
-    {"BLACK", 0, 0x000000},    {"BLUE", 1, 0x2A0000},     {"GREEN", 2, 0x002A00},   {"CYAN", 3, 0x2A2A00},
-    {"RED", 4, 0x00002A},      {"MAGENTA", 5, 0x2A002A},  {"BROWN", 6, 0x00152A},   {"LTGRAY", 7, 0x2A2A2A},
-    {"DKGRAY", 8, 0x151515},   {"LTBLUE", 9, 0x3F1515},   {"LTGREEN", 10, 0x153F15}, {"LTCYAN", 11, 0x3F3F15},
-    {"LTRED", 12, 0x15153F},   {"LTMAGENTA", 13, 0x3F153F}, {"YELLOW", 14, 0x153F3F}, {"WHITE", 15, 0x3F3F3F},
-};
-
 namespace {
-constexpr long WHITE_VALUE = 0x3F3F3F;
-}
+
+// By colour number.
+const char* const COLOR_NAMES[PALETTE_ENTRIES] = {
+    "BLACK",  "BLUE",   "GREEN",   "CYAN",   "RED",   "MAGENTA",   "BROWN",  "LTGRAY",
+    "DKGRAY", "LTBLUE", "LTGREEN", "LTCYAN", "LTRED", "LTMAGENTA", "YELLOW", "WHITE",
+};
+constexpr int16_t LTGREEN = 10, LTRED = 12, WHITE = 15;
+constexpr long WHITE_VALUE = STANDARD_COLORS[WHITE];
+
+}  // namespace
 
 void cmd_color(int16_t target) {
     const char* name = take_word(&current_token, arg_text_2, "WHITE", true);
     int16_t index = -1;
     long value = 0;
-    for (const ColorName& c : color_names)
-        if (std::strcmp(name, c.name) == 0) {
-            index = c.index;
-            value = c.value;
+    for (int16_t i = 0; i < PALETTE_ENTRIES; i++)
+        if (std::strcmp(name, COLOR_NAMES[i]) == 0) {
+            index = i;
+            value = STANDARD_COLORS[i];
             break;
         }
     if (index < 0) {
         error_signal();
-        index = target == TARGET_FOREGROUND ? 15 : 0;
+        index = target == TARGET_FOREGROUND ? WHITE : 0;
         value = target == TARGET_FOREGROUND ? WHITE_VALUE : 0;
     }
     _getvideoconfig(&display_config);
@@ -39,11 +41,11 @@ void cmd_color(int16_t target) {
     case _CGA:
     case _OCGA:
         // Four indexes: the colours of CGA palette 2 by value, the rest by a quarter of the index.
-        if (value == 0x000000)
+        if (value == STANDARD_COLORS[0])
             index = 0;
-        else if (value == 0x153F15)
+        else if (value == STANDARD_COLORS[LTGREEN])
             index = 1;
-        else if (value == 0x15153F)
+        else if (value == STANDARD_COLORS[LTRED])
             index = 2;
         else if (value == WHITE_VALUE)
             index = 3;
@@ -57,12 +59,12 @@ void cmd_color(int16_t target) {
     case _OVGA: break;
     case _HGC:
         if (value != 0) {
-            index = 15;
+            index = WHITE;
             value = WHITE_VALUE;
         }
         break;
     default:
-        index = target == TARGET_FOREGROUND ? 15 : 0;
+        index = target == TARGET_FOREGROUND ? WHITE : 0;
         value = target == TARGET_FOREGROUND ? WHITE_VALUE : 0;
         break;
     }

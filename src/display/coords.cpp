@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "convert.h"
-#include "dispatch.h"
 #include "display.h"
+#include "params.h"
 #include "real_math.h"
+#include "resets.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ int16_t scale(int16_t v, float extent, double logical, float* cached_extent, flo
         *cached_extent = extent;
     }
     const double product = static_cast<double>(v) * static_cast<double>(*cached_factor);
-    if (!(std::fabs(product) < 0x1.ffffffp127)) {
+    if (!(std::fabs(product) < static_cast<double>(SINGLE_OVERFLOW))) {
         fp_error = true;
         return 0;
     }
@@ -28,6 +29,12 @@ int16_t scale(int16_t v, float extent, double logical, float* cached_extent, flo
 
 // The factors of the last extents seen; NaN never equals an extent, so the first call computes.
 float x_seen = NAN, x_factor = 0.0f, y_seen = NAN, y_factor = 0.0f;
+
+void coords_reset() {
+    x_seen = y_seen = NAN;
+    x_factor = y_factor = 0.0f;
+}
+[[maybe_unused]] const bool registered = register_reset(coords_reset);
 
 }  // namespace
 
@@ -40,9 +47,4 @@ void cmd_aspect() {
     float extent = to_single(static_cast<long double>(factor) * y_extent_base);
     if (fp_error_taken()) return;
     y_extent = extent;
-}
-
-void coords_reset() {
-    x_seen = y_seen = NAN;
-    x_factor = y_factor = 0.0f;
 }

@@ -11,4 +11,3 @@ constexpr double LOGICAL_HEIGHT = 640.0;
 int16_t scale_x(int16_t x);
 int16_t scale_y(int16_t y);
 void cmd_aspect();
-void coords_reset();

@@ -3,20 +3,16 @@
 
 #include <cstring>
 
+#include "pc_facts.h"
 #include "pc_services.h"
+#include "resets.h"
 
 videoconfig display_config;
 alignas(32) char blank_row[ROW_TEXT_SIZE];
 float x_extent, y_extent, y_extent_base;
 
-const long default_palette[PALETTE_ENTRIES] = {
-    0x000000, 0x2A0000, 0x002A00, 0x2A2A00, 0x00002A, 0x2A002A, 0x00152A, 0x2A2A2A,
-    0x151515, 0x3F1515, 0x153F15, 0x3F3F15, 0x15153F, 0x3F153F, 0x153F3F, 0x3F3F3F,
-};
-
 namespace {
 
-constexpr float MAX_Y_EXTENT = 319.0f;
 constexpr int16_t MONO = 1;
 
 int16_t saved_video_mode;
@@ -32,7 +28,7 @@ void set_blank_row(int blanks) {
 }
 
 void load_palette() {
-    for (int16_t i = 0; i < PALETTE_ENTRIES; i++) palette_backup[i] = _remappalette(i, default_palette[i]);
+    for (int16_t i = 0; i < PALETTE_ENTRIES; i++) palette_backup[i] = _remappalette(i, STANDARD_COLORS[i]);
 }
 
 void oega_steps() {
@@ -44,13 +40,24 @@ void oega_steps() {
     }
 }
 
+void display_reset() {
+    display_config = videoconfig{};
+    blank_row[0] = '\0';
+    x_extent = y_extent = y_extent_base = 0.0f;
+    saved_video_mode = 0;
+    saved_background = 0;
+    saved_text_color = saved_color = saved_cga_palette = 0;
+    std::memset(palette_backup, 0, sizeof palette_backup);
+}
+[[maybe_unused]] const bool registered = register_reset(display_reset);
+
 }  // namespace
 
 void setup_display() {
     saved_background = _getbkcolor();
     saved_text_color = _gettextcolor();
     saved_color = _getcolor();
-    set_blank_row(78);
+    set_blank_row(STATUS_ROW_BLANKS);
     _getvideoconfig(&display_config);
     saved_video_mode = display_config.mode;
     const bool mono = display_config.monitor == MONO;
@@ -62,7 +69,7 @@ void setup_display() {
             _setvideomode(4);
             saved_cga_palette = _selectpalette(2);
         }
-        set_blank_row(39);
+        set_blank_row(STATUS_ROW_BLANKS_40);
         break;
     case _EGA:
         if (mono) {
@@ -82,7 +89,7 @@ void setup_display() {
     case _HGC: _setvideomode(8); break;
     case _OCGA:
         _setvideomode(64);
-        set_blank_row(39);
+        set_blank_row(STATUS_ROW_BLANKS_40);
         break;
     case _OEGA: oega_steps(); break;
     default:
@@ -126,14 +133,4 @@ void restore_display() {
     _setbkcolor(saved_background);
     _settextcolor(saved_text_color);
     _setcolor(saved_color);
-}
-
-void display_reset() {
-    display_config = videoconfig{};
-    blank_row[0] = '\0';
-    x_extent = y_extent = y_extent_base = 0.0f;
-    saved_video_mode = 0;
-    saved_background = 0;
-    saved_text_color = saved_color = saved_cga_palette = 0;
-    std::memset(palette_backup, 0, sizeof palette_backup);
 }

@@ -7,11 +7,9 @@
 #include "zyp_limits.h"
 
 extern videoconfig display_config;
-extern char blank_row[ROW_TEXT_SIZE];   // clears a status row: 78 blanks, or 39
+extern char blank_row[ROW_TEXT_SIZE];   // clears a status row: 78 blanks, or 39 on 40 columns
 extern float x_extent, y_extent, y_extent_base;
-extern const long default_palette[PALETTE_ENTRIES];
 
 void setup_display();
 void set_default_colors();
 void restore_display();
-void display_reset();

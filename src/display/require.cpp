@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "dispatch.h"
 #include "display.h"
 #include "main_loop.h"
+#include "params.h"
 #include "pc_services.h"
 
 namespace {

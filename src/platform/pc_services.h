@@ -24,8 +24,6 @@ uint16_t bios_wait_key();
 // Signals are served while the line is read. Returns the line's length, or -1 when the input
 // ended before any character.
 long dos_getline(char** line, std::size_t* capacity);
-// The end-of-file indicator of standard input: set once a read met the end of the input.
-bool dos_stdin_eof();
 
 // Formatted output to standard output and standard error. A failure to write standard
 // output is kept for the end of the run (dos_stdout_error); standard error's are ignored.

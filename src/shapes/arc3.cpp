@@ -5,15 +5,19 @@
 
 #include "convert.h"
 #include "coords.h"
-#include "dispatch.h"
 #include "graphics_library.h"
+#include "params.h"
 #include "point_list.h"
 #include "real_math.h"
+#include "resets.h"
 #include "tones.h"
 
 namespace {
 
 uint32_t random_state = 1;
+
+void arc3_reset() { random_state = 1; }
+[[maybe_unused]] const bool registered = register_reset(arc3_reset);
 
 using real = long double;
 
@@ -95,5 +99,3 @@ void cmd_arc3() {
     _arc(static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
          static_cast<int16_t>(bottom), sx, sy, ex, ey);
 }
-
-void arc3_reset() { random_state = 1; }

@@ -4,10 +4,8 @@
 #include <cstdint>
 
 constexpr double JITTER_DIVISOR = 32767.0;
-constexpr int16_t ARC_RANGE_LIMIT = 32767;
 constexpr double ARC_HEIGHT_FACTOR = 0.75;
 
 // 0 to 32767, the run time's linear congruential generator, seeded with 1.
 int16_t next_random();
 void cmd_arc3();
-void arc3_reset();

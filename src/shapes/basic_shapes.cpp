@@ -3,9 +3,9 @@
 
 #include "convert.h"
 #include "coords.h"
-#include "dispatch.h"
 #include "display.h"
 #include "graphics_library.h"
+#include "params.h"
 #include "real_math.h"
 
 const unsigned char solid_fill_mask[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};

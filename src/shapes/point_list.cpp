@@ -7,12 +7,21 @@
 #include "coord_reader.h"
 #include "coords.h"
 #include "real_math.h"
+#include "resets.h"
 
 int16_t point_x[MAX_POINTS];
 int16_t point_y[MAX_POINTS];
-xycoord device_points[MAX_POINTS];
 
 namespace {
+
+xycoord device_points[MAX_POINTS];
+
+void point_list_reset() {
+    std::memset(point_x, 0, sizeof point_x);
+    std::memset(point_y, 0, sizeof point_y);
+    std::memset(device_points, 0, sizeof device_points);
+}
+[[maybe_unused]] const bool registered = register_reset(point_list_reset);
 
 // Reads points until a coordinate ends the list or the store is full; returns their count.
 int16_t read_point_list() {
@@ -67,10 +76,4 @@ void cmd_wave() {
         _moveto(x0, y0);
         _lineto(x1, y1);
     }
-}
-
-void point_list_reset() {
-    std::memset(point_x, 0, sizeof point_x);
-    std::memset(point_y, 0, sizeof point_y);
-    std::memset(device_points, 0, sizeof device_points);
 }

@@ -8,10 +8,8 @@
 
 extern int16_t point_x[MAX_POINTS];
 extern int16_t point_y[MAX_POINTS];
-extern xycoord device_points[MAX_POINTS];
 
 // Draws count logical points: nothing, a pixel, a line, or one polygon of up to 512 vertices.
 void draw_point_list(int16_t count, const int16_t* xs, const int16_t* ys, int16_t fill_control);
 void cmd_polygon(int16_t fill_control);
 void cmd_wave();
-void point_list_reset();

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "convert.h"
-#include "dispatch.h"
+#include "params.h"
 #include "point_list.h"
 #include "real_math.h"
 #include "tones.h"

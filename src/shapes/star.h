@@ -5,6 +5,5 @@
 
 constexpr double STAR_PI = 3.14159265;
 constexpr double STAR_START_ANGLE = 1.570796325;
-constexpr int16_t MAX_STAR_POINTS = 256;   // 2n vertices must fit the point store
 
 void cmd_star(int16_t fill_control);

@@ -2,13 +2,39 @@
 #include "tones.h"
 
 #include "convert.h"
-#include "dispatch.h"
 #include "main_loop.h"
+#include "params.h"
+#include "pc_facts.h"
 #include "pc_services.h"
 #include "real_math.h"
+#include "resets.h"
 
-int16_t tone_frequency = 0;
-int16_t tone_duration = 0;
+namespace {
+
+constexpr uint16_t REFERENCE_DIVISOR = TIMER_INPUT_HZ / 440;   // 2711
+
+int16_t tone_frequency = 0;   // fixed by ".pitch", or taken by each ".beep"
+
+void tones_reset() { tone_frequency = 0; }
+[[maybe_unused]] const bool registered = register_reset(tones_reset);
+
+bool hook_error_signal() {
+    fp_error_signal = error_signal;
+    return true;
+}
+[[maybe_unused]] const bool hooked = hook_error_signal();
+
+// Loads channel 2 with a divisor; returns the speaker port as it was, to switch the gate with.
+int program_timer(uint16_t divisor) {
+    outp(TIMER_CONTROL_PORT, CHANNEL_2_SQUARE_WAVE);
+    outp(TIMER_CHANNEL_2_PORT, divisor & 0xFF);
+    outp(TIMER_CHANNEL_2_PORT, divisor >> 8);
+    return inp(SPEAKER_PORT);
+}
+
+int gate_off(int port_value) { return port_value & (0xFF ^ SPEAKER_GATE_BITS); }
+
+}  // namespace
 
 void play_tone(uint16_t frequency, uint16_t duration) {
     if (frequency == 0) {
@@ -16,22 +42,20 @@ void play_tone(uint16_t frequency, uint16_t duration) {
         return;
     }
     if (duration < MIN_TONE_MS) duration = MIN_TONE_MS;
-    outp(0x43, 0xB6);
     // Below 19 Hz the quotient no longer fits the 16-bit counter: play the timer's lowest tone.
-    uint32_t quotient = TIMER_CLOCK_HZ / frequency;
-    uint16_t divisor = quotient > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(quotient);
-    outp(0x42, divisor & 0xFF);
-    outp(0x42, divisor >> 8);
-    int value = inp(0x61);
-    outp(0x61, value | 3);
+    uint32_t quotient = TIMER_INPUT_HZ / frequency;
+    int value = program_timer(quotient > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(quotient));
+    outp(SPEAKER_PORT, value | SPEAKER_GATE_BITS);
     wait_ms(duration);
-    outp(0x61, value & 0xFC);
+    outp(SPEAKER_PORT, gate_off(value));
 }
 
 void error_signal() {
     play_tone(440, 100);
     play_tone(256, 100);
 }
+
+void silence_speaker() { outp(SPEAKER_PORT, gate_off(program_timer(REFERENCE_DIVISOR))); }
 
 void cmd_beep(int16_t mode) {
     float length = to_single(zyp_atof(take_param(&current_token, arg_text_2, "1.0")));
@@ -41,8 +65,8 @@ void cmd_beep(int16_t mode) {
     if (length > MAX_BEEP_SECONDS) length = MAX_BEEP_SECONDS;
     // A negative length would wrap to a long tone; it counts as no length at all.
     if (length < 0.0f) length = 0.0f;
-    tone_duration = trunc_to_int16(static_cast<long double>(length) * 1000.0);
-    play_tone(static_cast<uint16_t>(tone_frequency), static_cast<uint16_t>(tone_duration));
+    int16_t duration = trunc_to_int16(static_cast<long double>(length) * 1000.0);
+    play_tone(static_cast<uint16_t>(tone_frequency), static_cast<uint16_t>(duration));
 }
 
 void cmd_pitch() {
@@ -54,9 +78,4 @@ void cmd_pitch() {
         tone_frequency = v;
         beep_mode = 2;
     }
-}
-
-void tones_reset() {
-    tone_frequency = 0;
-    tone_duration = 0;
 }

@@ -5,13 +5,11 @@
 #include <cstring>
 
 #include "convert.h"
-#include "dispatch.h"
 #include "graphics_library.h"
 #include "main_loop.h"
+#include "params.h"
 
 namespace {
-constexpr int16_t LAST_TEXT_ROW = 21;   // rows 22 and 23 are the status rows
-constexpr int16_t LAST_COLUMN = 79;
 char empty_text[] = "";
 }  // namespace
 
@@ -27,8 +25,9 @@ void cmd_text() {
     // Worked in 32 bits: a text of any length only pushes the column further left.
     long length = static_cast<long>(std::strlen(current_token));
     if (column < 0) column = 0;
-    if (column > LAST_COLUMN - length) column = static_cast<int16_t>(std::max(LAST_COLUMN - length, -32768L));
-    _settextwindow(0, 0, 23, 79);
+    if (column > LAST_TEXT_COLUMN - length)
+        column = static_cast<int16_t>(std::max(LAST_TEXT_COLUMN - length, -32768L));
+    _settextwindow(0, 0, PROMPT_ROW, LAST_TEXT_COLUMN);
     _settextposition(row, cgatext_enabled == 0 ? column : static_cast<int16_t>(column / 2));
     _outtext(current_token);
 }

@@ -1,7 +1,6 @@
 // pc_input.cpp: standard input read in large blocks and cut into DOS text lines.
 #include "dos/pc_input.h"
-
-#include <emmintrin.h>
+#include "dos/signals.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "byte_pieces.h"
+#include "line_growth.h"
 #include "machine/machine.h"
 
 namespace {
@@ -99,18 +100,6 @@ bool refill(bool* interrupted) {
     }
 }
 
-bool grow(char** line, std::size_t* capacity, std::size_t needed) {
-    if (needed <= *capacity) return true;
-    std::size_t size = *capacity ? *capacity : 512;
-    while (size < needed) size *= 2;
-    if (size > MAX_INPUT_LINE) size = MAX_INPUT_LINE;   // needed never exceeds it
-    char* p = static_cast<char*>(std::realloc(*line, size));
-    if (!p) return false;
-    *line = p;
-    *capacity = size;
-    return true;
-}
-
 }  // namespace
 
 void pc_input_from_fd(int fd) {
@@ -133,17 +122,16 @@ long pc_input_line(char** line, std::size_t* capacity) {
     // The common line: its newline within the next 32 bytes of the block and no Ctrl-Z before
     // it, found with two compares and copied whole. Not while an interrupted line is held.
     if (!held && *capacity >= 32 && block_end - cursor >= 32) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cursor));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cursor + 16));
-        const __m128i nl = _mm_set1_epi8('\n'), z = _mm_set1_epi8(CTRL_Z);
-        const unsigned hits =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(a, nl), _mm_cmpeq_epi8(a, z)))) |
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, nl), _mm_cmpeq_epi8(b, z)))) << 16;
+        const bytes16 a = bytes16_load(cursor);
+        const bytes16 b = bytes16_load(cursor + 16);
+        const bytes16 nl = bytes16_splat('\n'), z = bytes16_splat(CTRL_Z);
+        const unsigned hits = bytes16_mask(bytes16_or(bytes16_eq(a, nl), bytes16_eq(a, z))) |
+                              bytes16_mask(bytes16_or(bytes16_eq(b, nl), bytes16_eq(b, z))) << 16;
         if (hits) {
-            long k = __builtin_ctz(hits);
+            long k = count_trailing_zeros(hits);
             if (cursor[k] == '\n') {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(*line), a);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(*line + 16), b);
+                bytes16_store(*line, a);
+                bytes16_store(*line + 16, b);
                 cursor += k + 1;
                 if (k && (*line)[k - 1] == '\r') k--;
                 (*line)[k] = '\0';
@@ -153,7 +141,7 @@ long pc_input_line(char** line, std::size_t* capacity) {
     }
     std::size_t length = held;
     held = 0;
-    if (!grow(line, capacity, length + 1)) return -1;
+    if (!grow_line_buffer(line, capacity, length + 1)) return -1;
     // Ends the line: at the end of the input (Ctrl-Z included) an empty one is no line.
     auto finish = [&](bool end) -> long {
         dropping = false;
@@ -180,7 +168,7 @@ long pc_input_line(char** line, std::size_t* capacity) {
         const char* z = static_cast<const char*>(std::memchr(cursor, CTRL_Z, run));
         if (z) run = static_cast<std::size_t>(z - cursor);
         std::size_t keep = dropping ? 0 : std::min(run, MAX_INPUT_LINE - 1 - length);
-        if (!grow(line, capacity, length + keep + 1)) {
+        if (!grow_line_buffer(line, capacity, length + keep + 1)) {
             at_end = true;
             return finish(true);
         }

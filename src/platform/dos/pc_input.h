@@ -30,8 +30,3 @@ int pc_input_error();
 // Key wait: headless it returns 0 at once.
 uint16_t pc_wait_key();
 
-// Signals: polls and runs recorded signals' handlers; raise records one as if it arrived.
-bool dos_signal_pending();
-void dos_poll_signals();
-void dos_raise(int dos_signo);
-void dos_signals_reset();

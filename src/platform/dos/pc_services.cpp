@@ -1,4 +1,5 @@
-// pc_services.cpp: I/O ports, clock, key wait, DOS text-mode input, console output, signals, exit.
+// pc_services.cpp: the DOS run time: clock, waits, key wait, text-mode input, console output
+// and exit (signals are in dos/signals.cpp, the I/O ports in machine/ports.cpp).
 #include "pc_services.h"
 
 #include <cerrno>
@@ -11,133 +12,12 @@
 #include <unistd.h>
 
 #include "run/call_log.h"
+#include "dos/console.h"
 #include "machine/front_end.h"
 #include "zyp_limits.h"
 #include "machine/machine.h"
 #include "dos/pc_input.h"
-#include "machine/speaker.h"
-
-// ---- ports ----
-
-int outp(unsigned port, int value) {
-    if (call_log_file) call_log("outp(0x%02X, 0x%02X)", port & 0xFFFF, value & 0xFF);
-    speaker_port_write(port, static_cast<uint8_t>(value));
-    return value;
-}
-
-int inp(unsigned port) {
-    int value = speaker_port_read(port);
-    if (call_log_file) call_log("inp(0x%02X) = 0x%02X", port & 0xFFFF, value);
-    return value;
-}
-
-// ---- signals ----
-
-volatile std::sig_atomic_t front_end_wake_fd = -1;
-
-namespace {
-
-constexpr int DOS_SIGNALS = 23;
-dos_sighandler handlers[DOS_SIGNALS];
-volatile std::sig_atomic_t pending[DOS_SIGNALS];
-volatile std::sig_atomic_t any_pending = 0;
-bool dispatching = false;
-bool os_handlers_installed = false;
-
-int dos_number_of(int os_signo) {
-    switch (os_signo) {
-    case SIGINT:
-    case SIGTERM:
-    case SIGHUP: return DOS_SIGINT;
-    case SIGABRT: return DOS_SIGABRT;
-    case SIGFPE: return DOS_SIGFPE;
-    default: return -1;
-    }
-}
-
-// Runs in signal context: only records.
-extern "C" void record_signal(int os_signo, siginfo_t* info, void*) {
-    // A floating-point or division fault of the program itself cannot be resumed from: the
-    // instruction would fault again forever. Only a signal sent by someone is recorded.
-    if (os_signo == SIGFPE && info && info->si_code > 0) {
-        std::signal(SIGFPE, SIG_DFL);
-        return;
-    }
-    int n = dos_number_of(os_signo);
-    if (n < 0) return;
-    pending[n] = 1;
-    any_pending = 1;
-    // Wakes a front end asleep on its events (write is safe here; errno is the interrupted code's).
-    const int wake = front_end_wake_fd;
-    if (wake >= 0) {
-        const int saved = errno;
-        const char byte = 0;
-        const ssize_t written = write(wake, &byte, 1);   // a full pipe wakes it all the same
-        (void)written;
-        errno = saved;
-    }
-}
-
-void install_os_handlers() {
-    if (os_handlers_installed) return;
-    os_handlers_installed = true;
-    struct sigaction action {};
-    action.sa_sigaction = record_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO;   // no SA_RESTART: a blocked read returns so the signal is acted on
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGFPE, SIGABRT}) sigaction(s, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
-}  // namespace
-
-void dos_sig_ignore(int) {}
-void dos_sig_error(int) {}
-
-dos_sighandler dos_signal(int dos_signo, dos_sighandler handler) {
-    if (dos_signo != DOS_SIGINT && dos_signo != DOS_SIGABRT && dos_signo != DOS_SIGFPE) return DOS_SIG_ERR;
-    install_os_handlers();
-    dos_sighandler previous = handlers[dos_signo];
-    handlers[dos_signo] = handler;
-    return previous;
-}
-
-bool dos_signal_pending() { return any_pending != 0; }
-
-void dos_poll_signals() {
-    if (!any_pending || dispatching) return;
-    any_pending = 0;
-    for (int n = 0; n < DOS_SIGNALS; n++) {
-        if (!pending[n]) continue;
-        pending[n] = 0;
-        dos_sighandler h = handlers[n];
-        if (h == DOS_SIG_IGN || h == DOS_SIG_ERR) continue;
-        if (h == DOS_SIG_DFL) {
-            // The run time's default for these signals ends the program.
-            dos_exit(n == DOS_SIGINT ? 0 : 3);
-        }
-        // As in DOS, the handler is reset to the default before it runs.
-        handlers[n] = DOS_SIG_DFL;
-        dispatching = true;
-        h(n);
-        dispatching = false;
-    }
-}
-
-void dos_raise(int dos_signo) {
-    if (dos_signo <= 0 || dos_signo >= DOS_SIGNALS) return;
-    pending[dos_signo] = 1;
-    any_pending = 1;
-}
-
-void dos_signals_reset() {
-    for (int n = 0; n < DOS_SIGNALS; n++) {
-        handlers[n] = DOS_SIG_DFL;
-        pending[n] = 0;
-    }
-    any_pending = 0;
-    dispatching = false;
-}
+#include "dos/signals.h"
 
 // ---- clock and waits ----
 
@@ -152,8 +32,8 @@ void dos_idle_until(uint32_t target_ms) {
         if (static_cast<int32_t>(target_ms - machine.clock_ms) > 0) machine.clock_ms = target_ms;
         return;
     }
-    if (front_end.sleep_until) {
-        front_end.sleep_until(target_ms);
+    if (front_end.next_event) {
+        console_idle_until(target_ms);
         dos_poll_signals();
         return;
     }
@@ -172,7 +52,7 @@ uint16_t bios_wait_key() {
     if (call_log_file) std::fflush(call_log_file);
     // A signal ends the wait for its handler to run; a handler that returns waits again.
     long key;
-    while ((key = front_end.wait_key ? front_end.wait_key() : pc_wait_key()) == PC_INPUT_INTERRUPTED)
+    while ((key = front_end.next_event ? console_wait_key() : pc_wait_key()) == PC_INPUT_INTERRUPTED)
         dos_poll_signals();
     if (call_log_file) call_log("wait_for_key() = %ld", key);
     return static_cast<uint16_t>(key);
@@ -190,14 +70,14 @@ namespace {
             dos_poll_signals();
         }
         long n;
-        if (front_end.read_line) {
+        if (front_end.console) {
             // Someone is typing: the log shows everything up to the prompt.
             if (call_log_file) std::fflush(call_log_file);
-            n = front_end.read_line(line, capacity);
+            n = console_read_line(line, capacity);
         } else {
-            if (front_end.waiting_for_input) front_end.waiting_for_input(true);
+            if (front_end.input_cursor) front_end.input_cursor(machine.text_row, machine.text_col);
             n = pc_input_line(line, capacity);
-            if (front_end.waiting_for_input) front_end.waiting_for_input(false);
+            if (front_end.input_cursor) front_end.input_cursor(0, 0);
         }
         if (n != PC_INPUT_INTERRUPTED) return n;
     }
@@ -206,14 +86,12 @@ namespace {
 
 long dos_getline(char** line, std::size_t* capacity) {
     // A script read with no front end and no signal waiting: the line itself.
-    if (!any_pending && !front_end.poll && !front_end.read_line && !front_end.waiting_for_input) {
+    if (!dos_any_signal && !front_end.poll && !front_end.next_event) {
         const long n = pc_input_line(line, capacity);
         if (n != PC_INPUT_INTERRUPTED) return n;
     }
     return getline_served(line, capacity);
 }
-
-bool dos_stdin_eof() { return pc_input_eof(); }
 
 // ---- output ----
 

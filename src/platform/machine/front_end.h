@@ -1,20 +1,37 @@
-// front_end.h: the hooks by which a presenting front end (the window) follows the machine.
-// Headless, every member is null and the machine runs on its own.
+// front_end.h: the hooks by which a presenting front end (the window) follows the machine and
+// hands over what the user does. Headless, every member is null and the machine runs on its own.
 #pragma once
 
 #include <csignal>
-#include <cstddef>
 #include <cstdint>
 
+enum FrontEndEventKind {
+    FRONT_END_TIMEOUT,       // the deadline came
+    FRONT_END_INTERRUPTED,   // a signal is recorded
+    FRONT_END_GONE,          // no input can come: the display is lost, or nothing is shown
+    FRONT_END_CLOSED,        // the user closed the window
+    FRONT_END_KEY,
+    FRONT_END_TEXT,
+};
+
+struct FrontEndEvent {
+    FrontEndEventKind kind = FRONT_END_TIMEOUT;
+    uint16_t key = 0;     // FRONT_END_KEY: the BIOS code, scan code high and character low
+    char text[32] = {};   // FRONT_END_TEXT: what was typed, UTF-8, NUL-ended
+};
+
 struct FrontEnd {
-    void (*mode_changed)() = nullptr;             // after every accepted mode change
-    void (*poll)() = nullptr;                     // cheap: handles events, presents when due
-    void (*sleep_until)(uint32_t ms) = nullptr;   // sleeps to a clock time or a signal, handling events
-    // The next key (closing the window counts), or PC_INPUT_INTERRUPTED once a signal is recorded.
-    long (*wait_key)() = nullptr;
-    // Console input typed in the window, or null when lines come from standard input.
-    long (*read_line)(char** line, std::size_t* capacity) = nullptr;
-    void (*waiting_for_input)(bool waiting) = nullptr;   // shows the cursor while input is awaited
+    void (*mode_changed)() = nullptr;   // after every accepted mode change
+    // Cheap: presents when due and hands the events to console_unasked (dos/console.h).
+    void (*poll)() = nullptr;
+    // Presents the screen while it waits for the next event. FRONT_END_INTERRUPTED comes first
+    // once a signal is recorded; timed, FRONT_END_TIMEOUT at clock time deadline_ms; untimed,
+    // FRONT_END_GONE rather than a wait that no input can end.
+    FrontEndEvent (*next_event)(bool timed, uint32_t deadline_ms) = nullptr;
+    // Blinks the input cursor in the 1-based text cell (row, col) while input is awaited; row
+    // 0 hides it.
+    void (*input_cursor)(int row, int col) = nullptr;
+    bool console = false;   // lines are typed in the front end, not read from standard input
 };
 
 extern FrontEnd front_end;

@@ -3,11 +3,12 @@
 #include <cstring>
 
 #include "run/call_log.h"
-#include "machine/font.h"
+#include "machine/framebuffer.h"
 #include "machine/front_end.h"
 #include "graphics_library.h"
 #include "machine/machine.h"
 #include "machine/raster.h"
+#include "machine/text_cells.h"
 
 namespace {
 
@@ -196,12 +197,7 @@ void _setfillmask(const unsigned char* mask) {
 
 void _clearscreen(int16_t area) {
     LOG("_clearscreen(%d)", area);
-    if (machine_in_graphics()) {
-        std::memset(machine.framebuffer, 0,
-                    static_cast<size_t>(machine.info.width) * machine.info.height);
-        font_forget_cells();
-        machine.screen_serial++;
-    }
+    if (machine_in_graphics()) framebuffer_clear();
     machine.text_row = machine.win_row1;
     machine.text_col = machine.win_col1;
 }

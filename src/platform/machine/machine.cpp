@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <new>
 
-#include "machine/font.h"
+#include "machine/framebuffer.h"
 #include "machine/front_end.h"
 #include "machine/speaker.h"
+#include "pc_facts.h"
 
 Machine machine;
 Snapshot screen_snapshot;
@@ -29,12 +29,6 @@ constexpr ModeInfo MODES[] = {
     {17, 640, 480, 2, 1, 80, 30, 8, 16},
     {18, 640, 480, 16, 4, 80, 30, 8, 16},
     {64, 640, 400, 2, 1, 80, 25, 8, 16},
-};
-
-// The sixteen standard colours, 0x00BBGGRR with 6-bit components.
-constexpr long STANDARD_COLORS[PALETTE_ENTRIES] = {
-    0x000000, 0x2A0000, 0x002A00, 0x2A2A00, 0x00002A, 0x2A002A, 0x00152A, 0x2A2A2A,
-    0x151515, 0x3F1515, 0x153F15, 0x3F3F15, 0x15153F, 0x3F153F, 0x153F3F, 0x3F3F3F,
 };
 
 // Standard colour numbers of indexes 1-3 in the four CGA palettes.
@@ -76,8 +70,6 @@ int nearest_standard(long value) {
 
 }  // namespace
 
-long standard_color(int i) { return STANDARD_COLORS[i & 15]; }
-
 const ModeInfo* mode_info(int mode) {
     for (const ModeInfo& m : MODES)
         if (m.mode == mode) return &m;
@@ -106,6 +98,13 @@ bool machine_accepts_mode(int mode) {
 void machine_set_mode(int mode) {
     const ModeInfo* m = mode_info(mode);
     if (!m) return;
+    if (screen_snapshot.in_framebuffer && m->width > 0) {
+        // The new mode clears the framebuffer: the last picture moves out first, read while
+        // the mode it was drawn in is still in force.
+        std::memcpy(screen_snapshot.pixels, framebuffer_read(),
+                    static_cast<size_t>(screen_snapshot.width) * screen_snapshot.height);
+        screen_snapshot.in_framebuffer = false;
+    }
     machine.info = *m;
     machine.colors = m->colors;
     if (mode == 16 && machine.memory_kb < 128) {
@@ -113,13 +112,7 @@ void machine_set_mode(int mode) {
         machine.info.colors = 4;
         machine.info.bits_per_pixel = 2;
     }
-    if (screen_snapshot.in_framebuffer && m->width > 0) {
-        // The new mode clears the framebuffer: the last picture moves out first.
-        std::memcpy(screen_snapshot.pixels, machine.framebuffer,
-                    static_cast<size_t>(screen_snapshot.width) * screen_snapshot.height);
-        screen_snapshot.in_framebuffer = false;
-    }
-    std::memset(machine.framebuffer, 0, static_cast<size_t>(m->width) * m->height);
+    framebuffer_clear();
     std::memcpy(machine.palette, STANDARD_COLORS, sizeof machine.palette);
     machine.background = 0;
     bool text = m->width == 0;
@@ -137,25 +130,19 @@ void machine_set_mode(int mode) {
     machine.win_col2 = m->text_cols;
     machine.text_row = machine.text_col = 1;
     machine.cursor_on = false;
-    if (!text) machine.ever_graphics = true;
-    for (int y = 0; y < MAX_SCREEN_HEIGHT; y++)
-        machine.text_row_of_y[y] = static_cast<uint8_t>(std::min(y / m->cell_height, MAX_TEXT_ROWS));
-    font_forget_cells();
+    text_cells_lay_out(m->cell_height);
     machine.screen_serial++;
 }
 
 
 void machine_reset(int16_t adapter, int16_t monitor, int16_t memory_kb, bool headless) {
-    // Rebuilt in place: a temporary would put the whole framebuffer on the stack and copy it.
-    machine.~Machine();
-    new (&machine) Machine;
+    machine = Machine{};
     machine.adapter = adapter;
     machine.monitor = monitor;
     machine.memory_kb = memory_kb;
     machine.headless = headless;
     machine_set_mode(text_mode_of_monitor());
     machine.color = 15;
-    machine.ever_graphics = false;
     screen_snapshot.taken = screen_snapshot.in_framebuffer = false;
     speaker_reset();
 }
@@ -180,19 +167,6 @@ uint32_t machine_index_rgb(uint8_t index) {
     }
 }
 
-void machine_screen_rgb(uint8_t* rgb) {
-    font_flush();
-    uint32_t lut[256];
-    for (int i = 0; i < 256; i++) lut[i] = machine_index_rgb(static_cast<uint8_t>(i));
-    const int n = machine.info.width * machine.info.height;
-    for (int i = 0; i < n; i++) {
-        uint32_t c = lut[machine.framebuffer[i]];
-        rgb[3 * i] = static_cast<uint8_t>(c >> 16);
-        rgb[3 * i + 1] = static_cast<uint8_t>(c >> 8);
-        rgb[3 * i + 2] = static_cast<uint8_t>(c);
-    }
-}
-
 uint32_t machine_clock() {
     if (machine.headless) return machine.clock_ms;
     // In a window the clock is real time since machine_reset.
@@ -212,5 +186,10 @@ void machine_take_snapshot() {
 }
 
 const uint8_t* machine_snapshot_pixels() {
-    return screen_snapshot.in_framebuffer ? machine.framebuffer : screen_snapshot.pixels;
+    return screen_snapshot.in_framebuffer ? framebuffer_read() : screen_snapshot.pixels;
+}
+
+const Snapshot* machine_capture() {
+    machine_take_snapshot();
+    return screen_snapshot.taken ? &screen_snapshot : nullptr;
 }

@@ -1,5 +1,5 @@
 // machine.h: the emulated PC behind the graphics library and the PC services: adapter,
-// video mode, indexed framebuffer, palette, drawing and text state, clock and speaker.
+// video mode, palette, drawing and text state, clock and ports (the pixels: framebuffer.h).
 #pragma once
 
 #include <chrono>
@@ -31,9 +31,6 @@ struct Machine {
     // Video mode and screen.
     ModeInfo info{};                      // of the mode in force
     int16_t colors = 16;                  // colour indexes in force (4 for mode 16 with 64 KB)
-    // info.width per row. Not cleared by the constructor: setting a mode clears what it shows,
-    // and nothing reads past that.
-    uint8_t framebuffer[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT];
     long palette[PALETTE_ENTRIES]{};      // 0x00BBGGRR, 6-bit components
     int16_t cga_palette = 0;              // mode 4 palette number
     long background = 0;                  // last _setbkcolor value
@@ -45,20 +42,12 @@ struct Machine {
     // Text window, screen based; held as int, as the text position is, for the arithmetic of
     // the calls made after every input line.
     int win_row1 = 1, win_col1 = 1, win_row2 = 25, win_col2 = 80;
-    // Text position, screen based. Kept apart: _outtext stores the column alone, and a later
-    // load of both as one word would wait for that store to retire.
+    // Text position, screen based. Kept apart by the cursor flag: _outtext stores the column
+    // alone, and a later load of both as one word would wait for that store to retire.
     int text_row = 1;
-    int cursor_padding_ = 0;
-    int text_col = 1;
     bool cursor_on = false;
-    bool ever_graphics = false;           // a graphics mode was set during the run
+    int text_col = 1;
     uint64_t screen_serial = 0;           // bumped by every change of the picture
-    // Text rows under the pixels, so drawing can tell the text cells it covered (see font.cpp).
-    uint8_t text_row_of_y[MAX_SCREEN_HEIGHT]{};
-    uint32_t text_row_generation[MAX_TEXT_ROWS + 1]{};
-    // Rows holding text not yet drawn into the framebuffer (see font_put_cell).
-    uint8_t text_row_pending[MAX_TEXT_ROWS + 1]{};
-    bool text_pending = false;
 
     // Clock and ports.
     uint32_t clock_ms = 0;                // virtual clock (headless)
@@ -83,8 +72,6 @@ inline bool machine_in_graphics() { return machine.info.width > 0; }
 
 // The 8-bit RGB colour in which a framebuffer index appears on the screen of the mode in force.
 uint32_t machine_index_rgb(uint8_t index);   // 0x00RRGGBB
-// The whole screen as 8-bit RGB triples, width * height * 3 bytes.
-void machine_screen_rgb(uint8_t* rgb);
 
 // The screen as it last stood in a graphics mode: its indexes and the colour each showed,
 // taken whenever a graphics mode is left and at the end of the run, so the picture file shows
@@ -93,7 +80,7 @@ void machine_screen_rgb(uint8_t* rgb);
 // graphics mode is set: only then are they copied out (most runs end in the text mode).
 struct Snapshot {
     bool taken = false;
-    bool in_framebuffer = false;   // pixels are still machine.framebuffer's first bytes
+    bool in_framebuffer = false;   // pixels are still the framebuffer's first bytes
     int width = 0, height = 0;
     uint32_t rgb_of[256];   // 0x00RRGGBB of each index
     uint8_t pixels[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT];
@@ -103,9 +90,9 @@ extern Snapshot screen_snapshot;
 void machine_take_snapshot();
 // The snapshot's width * height indexes.
 const uint8_t* machine_snapshot_pixels();
-
-// One of the sixteen standard colours, 0x00BBGGRR.
-long standard_color(int i);
+// The picture of the screen, for the picture file and the screenshot alike: the snapshot,
+// taken now when a graphics mode is in force; null when the run never set one.
+const Snapshot* machine_capture();
 
 // Current clock reading in milliseconds (virtual headless, real in a window).
 uint32_t machine_clock();

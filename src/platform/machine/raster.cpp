@@ -1,17 +1,14 @@
 // raster.cpp: scan conversion of lines, boxes, ellipses, arcs and polygons into spans.
 #include "machine/raster.h"
 
-#include "machine/font.h"
-
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "machine/byte_pieces.h"
+#include "byte_pieces.h"
+#include "machine/framebuffer.h"
 #include "machine/machine.h"
 
 namespace {
@@ -32,38 +29,20 @@ Rect visible() {
             std::min<int>(machine.clip_y2, machine.info.height - 1)};
 }
 
-// Writes a span already inside the visible rectangle. Text waiting to be drawn in its row
-// is drawn first, so it stays under what is drawn after it; the row's text cells then know
-// their pixels changed.
-// store_span is the same without the text bookkeeping, for shapes that do it once for all the
-// rows they cover (see TextRows).
-inline void store_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
-    uint8_t* row = machine.framebuffer + static_cast<std::size_t>(y) * machine.info.width;
+// Writes a span already inside the visible rectangle into screen row y, which starts at row
+// and is written by a ScreenWrite or a RowWrite.
+inline void store_span(uint8_t* row, int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
     if (!mask || mask[y & 7] == 0xFF) {
         // Outlines are mostly spans of a few pixels, of lengths too varied for a branch on the
         // length to guess right: 16 bytes are merged with the span's first n under a mask and
-        // written back whole, where they lie inside the framebuffer. Longer spans and the
-        // framebuffer's last bytes take two overlapping words or memset (which a plain byte loop
-        // is compiled into).
+        // written back whole (the framebuffer has room past its last pixel). Longer spans take
+        // memset (which a plain byte loop is compiled into).
         const std::size_t n = static_cast<std::size_t>(xb - xa + 1);
         uint8_t* p = row + xa;
-        if (n <= 16 && p + 16 <= machine.framebuffer + sizeof machine.framebuffer) {
-            store_first_bytes(p, _mm_set1_epi8(static_cast<char>(color)), static_cast<int>(n));
-        } else if (n >= 8 && n <= 16) {
-            const uint64_t v = 0x0101010101010101ull * color;
-            std::memcpy(p, &v, 8);
-            std::memcpy(p + n - 8, &v, 8);
-        } else if (n >= 4 && n < 8) {
-            const uint32_t v = 0x01010101u * color;
-            std::memcpy(p, &v, 4);
-            std::memcpy(p + n - 4, &v, 4);
-        } else if (n < 4) {
-            p[0] = color;
-            p[n / 2] = color;
-            p[n - 1] = color;
-        } else {
+        if (n <= 16)
+            store_first_bytes(p, bytes16_splat(color), static_cast<int>(n));
+        else
             std::memset(p, color, n);
-        }
     } else {
         const uint8_t bits = mask[y & 7];
         for (int x = xa; x <= xb; x++)
@@ -71,30 +50,11 @@ inline void store_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask
     }
 }
 
+// A span on its own: a write of its row alone.
 inline void fill_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
-    const uint8_t text_row = machine.text_row_of_y[y];
-    if (machine.text_row_pending[text_row]) font_flush_row(text_row);
-    store_span(y, xa, xb, color, mask);
-    machine.text_row_generation[text_row]++;
+    const RowWrite w(y);
+    store_span(w.row(), y, xa, xb, color, mask);
 }
-
-// The text rows over screen rows ya..yb (visible, ya <= yb): waiting text is drawn when the
-// shape starts, and the rows' cells learn that their pixels changed when it ends.
-class TextRows {
-public:
-    TextRows(int ya, int yb) : lo_(machine.text_row_of_y[ya]), hi_(machine.text_row_of_y[yb]) {
-        for (int t = lo_; t <= hi_; t++)
-            if (machine.text_row_pending[t]) font_flush_row(t);
-    }
-    ~TextRows() {
-        for (int t = lo_; t <= hi_; t++) machine.text_row_generation[t]++;
-    }
-    TextRows(const TextRows&) = delete;
-    TextRows& operator=(const TextRows&) = delete;
-
-private:
-    int lo_, hi_;
-};
 
 // A mask is solid only when every bit of every row is set; null is solid.
 bool solid(const uint8_t* mask) {
@@ -147,7 +107,6 @@ void line(int x0, int y0, int x1, int y1, uint8_t color, const uint8_t* mask) {
         ihi = std::min(ihi, ceil_div(2 * dm * (khi + 1) - dm, 2 * dn) - 1);
     }
     if (ilo > ihi) return;
-    machine.screen_serial++;
 
     const i64 den = 2 * std::max<i64>(dm, 1);
     i64 num = 2 * ilo * dn + dm;
@@ -171,17 +130,14 @@ void line(int x0, int y0, int x1, int y1, uint8_t color, const uint8_t* mask) {
         return;
     }
     // Solid: every step from ilo to ihi lies inside the visible rectangle, so the pixels are
-    // written directly, with the text rows of the rows crossed dealt with once around the loop.
+    // written directly, in one write of all the rows crossed.
     const int ya = x_major ? static_cast<int>(n0 + sn * k) : static_cast<int>(m0 + ilo);
     const i64 k_end = (2 * ihi * dn + dm) / den;
     const int yb = x_major ? static_cast<int>(n0 + sn * k_end) : static_cast<int>(m0 + ihi);
-    const int row_lo = machine.text_row_of_y[std::min(ya, yb)], row_hi = machine.text_row_of_y[std::max(ya, yb)];
-    for (int t = row_lo; t <= row_hi; t++)
-        if (machine.text_row_pending[t]) font_flush_row(t);
+    const ScreenWrite w(std::min(ya, yb), std::max(ya, yb));
     const i64 width = machine.info.width;
-    uint8_t* fb = machine.framebuffer;
     const i64 step_m = x_major ? 1 : width, step_n = x_major ? sn * width : sn;
-    uint8_t* p = fb + (x_major ? (n0 + sn * k) * width + m0 + ilo : (m0 + ilo) * width + n0 + sn * k);
+    uint8_t* p = w.row(ya) + (x_major ? m0 + ilo : n0 + sn * k);
     for (i64 i = ilo; i <= ihi; i++) {
         *p = color;
         p += step_m;
@@ -191,7 +147,6 @@ void line(int x0, int y0, int x1, int y1, uint8_t color, const uint8_t* mask) {
             p += step_n;
         }
     }
-    for (int t = row_lo; t <= row_hi; t++) machine.text_row_generation[t]++;
 }
 
 // The ellipse of a box. An axis of odd pixel count has an integer centre and integer half-size h;
@@ -322,17 +277,15 @@ void raster_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
     xb = std::min(xb, r.x2);
     if (xa > xb) return;
     fill_span(y, xa, xb, color, mask);
-    machine.screen_serial++;
 }
 
 int raster_pixel(int x, int y, uint8_t color) {
     const Rect r = visible();
     if (x < r.x1 || x > r.x2 || y < r.y1 || y > r.y2) return -1;
-    const TextRows text_rows(y, y);   // the pixel's old value includes any text waiting there
-    uint8_t& pixel = machine.framebuffer[static_cast<std::size_t>(y) * machine.info.width + x];
+    const RowWrite w(y);   // the pixel's old value includes any text waiting there
+    uint8_t& pixel = w.row()[x];
     const int previous = pixel;
     pixel = color;
-    machine.screen_serial++;
     return previous;
 }
 
@@ -360,16 +313,15 @@ void raster_ellipse(bool fill, int x1, int y1, int x2, int y2, uint8_t color, co
     const Ellipse el(x1, y1, x2, y2);
     const int ya = std::max(el.y1, r.y1), yb = std::min(el.y2, r.y2);
     if (ya > yb) return;
-    const TextRows text_rows(ya, yb);
+    const ScreenWrite w(ya, yb);
     // Rows come inside the visible rows; only the columns need clipping, once for both rows.
     el.rows(fill, ya, yb, [&](bool top_in, int top, bool bottom_in, int bottom, int xa, int xb) {
         xa = std::max(xa, r.x1);
         xb = std::min(xb, r.x2);
         if (xa > xb) return;
-        if (top_in) store_span(top, xa, xb, color, m);
-        if (bottom_in) store_span(bottom, xa, xb, color, m);
+        if (top_in) store_span(w.row(top), top, xa, xb, color, m);
+        if (bottom_in) store_span(w.row(bottom), bottom, xa, xb, color, m);
     });
-    machine.screen_serial++;
 }
 
 void raster_arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, uint8_t color) {
@@ -456,7 +408,7 @@ void raster_polygon(bool fill, const xycoord* points, int count, uint8_t color, 
         const int first = edges.empty() ? 0 : static_cast<int>(std::max<i64>(r.y1, edges.front().top));
         const int last = edges.empty() ? -1 : static_cast<int>(std::min<i64>(r.y2, bottom - 1));
         if (!r.empty() && first <= last) {
-            const TextRows text_rows(first, last);
+            const ScreenWrite w(first, last);
             for (int y = first; y <= last; y++) {
                 // Edges that ended are dropped, the others stepped to this row, in one pass.
                 std::size_t kept = 0;
@@ -488,10 +440,9 @@ void raster_polygon(bool fill, const xycoord* points, int count, uint8_t color, 
                     i64 xa = active[i]->q + (active[i]->r != 0), xb = active[i + 1]->q;
                     xa = std::max<i64>(xa, r.x1);
                     xb = std::min<i64>(xb, r.x2);
-                    if (xa <= xb) store_span(y, static_cast<int>(xa), static_cast<int>(xb), color, m);
+                    if (xa <= xb) store_span(w.row(y), y, static_cast<int>(xa), static_cast<int>(xb), color, m);
                 }
             }
-            machine.screen_serial++;
         }
     }
     for (int i = 0; i < count; i++) {

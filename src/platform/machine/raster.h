@@ -1,6 +1,6 @@
-// raster.h: scan conversion of the graphics operations into the framebuffer of `machine`.
-// Every pixel goes through raster_span, the one clipped choke point: it clips to the clip
-// region (inclusive) and to the screen and writes colour indexes into machine.framebuffer.
+// raster.h: scan conversion of the graphics operations into the framebuffer. Every shape is
+// clipped to the clip region (inclusive) and to the screen, and writes its colour indexes
+// through a ScreenWrite (framebuffer.h).
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // speaker.cpp: the 8253 channel 2 and speaker gate model.
 #include "machine/speaker.h"
 
-#include "zyp_limits.h"
 #include "machine/machine.h"
+#include "pc_facts.h"
 
 namespace {
 
@@ -12,7 +12,8 @@ int listener_count = 0;
 double last_hz = 0;   // what the listeners were last told
 
 double current_hz() {
-    if ((machine.port61 & 3) != 3) return 0;
+    // Sounding while both gate bits are set.
+    if ((machine.port61 & SPEAKER_GATE_BITS) != SPEAKER_GATE_BITS) return 0;
     unsigned divisor = machine.timer_divisor ? machine.timer_divisor : 65536u;
     return static_cast<double>(TIMER_INPUT_HZ) / divisor;
 }
@@ -37,12 +38,12 @@ void speaker_reset() {
 
 void speaker_port_write(unsigned port, uint8_t value) {
     switch (port) {
-    case 0x43:
+    case TIMER_CONTROL_PORT:
         // Only channel 2 (bits 7-6 = 10) with low-then-high access is modelled; any write
         // to it restarts the byte flip-flop at the low byte.
         if ((value & 0xC0) == 0x80) machine.timer_low_next = true;
         break;
-    case 0x42:
+    case TIMER_CHANNEL_2_PORT:
         if (machine.timer_low_next) {
             machine.timer_low = value;
             machine.timer_low_next = false;
@@ -52,7 +53,7 @@ void speaker_port_write(unsigned port, uint8_t value) {
             notify();
         }
         break;
-    case 0x61:
+    case SPEAKER_PORT:
         machine.port61 = value;
         notify();
         break;
@@ -61,12 +62,9 @@ void speaker_port_write(unsigned port, uint8_t value) {
 }
 
 uint8_t speaker_port_read(unsigned port) {
-    if (port == 0x61) return machine.port61;
+    if (port == SPEAKER_PORT) return machine.port61;
     return 0xFF;
 }
-
-bool speaker_sounding() { return (machine.port61 & 3) == 3; }
-double speaker_hz() { return current_hz(); }
 
 void speaker_add_listener(speaker_listener listener) {
     if (listener_count < MAX_LISTENERS) listeners[listener_count++] = listener;

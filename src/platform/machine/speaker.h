@@ -8,9 +8,6 @@ void speaker_reset();
 // Port writes and reads for 0x42, 0x43 and 0x61; other ports read 0xFF and ignore writes.
 void speaker_port_write(unsigned port, uint8_t value);
 uint8_t speaker_port_read(unsigned port);
-// Whether the speaker sounds (bits 0 and 1 of port 0x61 set) and at what frequency.
-bool speaker_sounding();
-double speaker_hz();   // 0 when silent
 
 // Front ends that follow the speaker (sound file, sound device): called with the clock time
 // and the new frequency (0 = silent) whenever what the speaker plays changes.

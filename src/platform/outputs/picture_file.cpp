@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "machine/machine.h"
 #include "outputs/output_file.h"
 
 namespace {
@@ -44,11 +45,10 @@ bool write_chunk(std::FILE* file, const char* type, const uint8_t* data, size_t 
            std::fwrite(tail, 1, 4, file) == 4;
 }
 
-
 // Compresses size bytes of rows already laid out with their filter bytes and writes the file:
-// colour type 2 (RGB) or 3 (palette, with its entries) at the given bits per sample.
+// a palette image (colour type 3, with its entries) at the given bits per pixel.
 bool write_rows(std::FILE* file, int width, int height, const uint8_t* raw, size_t size, int depth,
-                int colour_type, const uint8_t* palette, size_t palette_size, std::string* error) {
+                const uint8_t* palette, size_t palette_size, std::string* error) {
     static libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
     if (!compressor) {
         if (error) *error = "out of memory";
@@ -67,13 +67,13 @@ bool write_rows(std::FILE* file, int width, int height, const uint8_t* raw, size
     put32(header, static_cast<uint32_t>(width));
     put32(header + 4, static_cast<uint32_t>(height));
     header[8] = static_cast<uint8_t>(depth);         // bits per sample
-    header[9] = static_cast<uint8_t>(colour_type);
+    header[9] = 3;                                   // palette
     header[10] = 0;   // deflate
     header[11] = 0;   // adaptive filtering, each row's filter byte
     header[12] = 0;   // no interlace
     errno = 0;
     bool ok = std::fwrite(SIGNATURE, 1, 8, file) == 8 && write_chunk(file, "IHDR", header, sizeof header) &&
-              (!palette || write_chunk(file, "PLTE", palette, palette_size)) &&
+              write_chunk(file, "PLTE", palette, palette_size) &&
               write_chunk(file, "IDAT", packed, packed_size) && write_chunk(file, "IEND", nullptr, 0);
     // stdio buffers: a full disk shows only once the buffer is pushed out.
     if (!ok || std::fflush(file) != 0 || std::ferror(file)) {
@@ -91,21 +91,6 @@ uint8_t* raw_rows(size_t row_bytes, int height) {
 }
 
 }  // namespace
-
-bool picture_write_png(std::FILE* file, int width, int height, const uint8_t* rgb, std::string* error) {
-    if (width <= 0 || height <= 0 || !rgb) {
-        if (error) *error = "empty picture";
-        return false;
-    }
-    const size_t row = static_cast<size_t>(width) * 3;
-    uint8_t* raw = raw_rows(row, height);
-    for (int y = 0; y < height; y++) {
-        uint8_t* out = raw + (row + 1) * static_cast<size_t>(y);
-        out[0] = 0;
-        std::memcpy(out + 1, rgb + row * static_cast<size_t>(y), row);
-    }
-    return write_rows(file, width, height, raw, (row + 1) * static_cast<size_t>(height), 8, 2, nullptr, 0, error);
-}
 
 bool picture_write_png_indexed(std::FILE* file, int width, int height, const uint8_t* pixels,
                                const uint32_t* rgb_of, std::string* error) {
@@ -157,27 +142,25 @@ bool picture_write_png_indexed(std::FILE* file, int width, int height, const uin
             out[1 + whole] = static_cast<uint8_t>(v);
         }
     }
-    return write_rows(file, width, height, raw, (row + 1) * static_cast<size_t>(height), depth, 3, palette,
+    return write_rows(file, width, height, raw, (row + 1) * static_cast<size_t>(height), depth, palette,
                       entries * 3, error);
 }
 
-bool picture_file_save(OutputFile* out, int width, int height, const uint8_t* pixels, const uint32_t* rgb_of,
-                       std::string* error) {
+bool picture_file_save(OutputFile* out, const Snapshot& screen, std::string* error) {
     std::FILE* f = output_stream(out);
     if (!f) {
         if (error) *error = std::strerror(errno);
         output_abandon(out);
         return false;
     }
-    if (!picture_write_png_indexed(f, width, height, pixels, rgb_of, error)) {
+    if (!picture_write_png_indexed(f, screen.width, screen.height, machine_snapshot_pixels(), screen.rgb_of, error)) {
         output_abandon(out);
         return false;
     }
     return output_commit(out, error);
 }
 
-bool picture_file_write(const char* path, int width, int height, const uint8_t* pixels, const uint32_t* rgb_of,
-                        std::string* error) {
+bool picture_file_write(const char* path, const Snapshot& screen, std::string* error) {
     static OutputFile out;
-    return output_open(&out, path, error) && picture_file_save(&out, width, height, pixels, rgb_of, error);
+    return output_open(&out, path, error) && picture_file_save(&out, screen, error);
 }

@@ -21,20 +21,15 @@ OutputFile output;
 SoundFormat format = SOUND_NONE;
 
 bool load(std::string* error) {
-    if (module) return true;
-    module = module_load("zyp_audio", error);
-    if (!module) return false;
-    open_file = reinterpret_cast<decltype(open_file)>(module_symbol(module, "zyp_module_sound_file_open"));
-    is_open = reinterpret_cast<decltype(is_open)>(module_symbol(module, "zyp_module_sound_file_is_open"));
-    speaker = reinterpret_cast<decltype(speaker)>(module_symbol(module, "zyp_module_sound_file_speaker"));
-    close_file = reinterpret_cast<decltype(close_file)>(module_symbol(module, "zyp_module_sound_file_close"));
-    reset = reinterpret_cast<decltype(reset)>(module_symbol(module, "zyp_module_sound_file_reset"));
-    if (!open_file || !is_open || !speaker || !close_file || !reset) {
-        *error = "the sound file module lacks its entry points";
-        module = nullptr;
-        return false;
-    }
-    return true;
+    if (!module)
+        module = module_load_symbols("zyp_audio",
+                                     {{"zyp_module_sound_file_open", &open_file},
+                                      {"zyp_module_sound_file_is_open", &is_open},
+                                      {"zyp_module_sound_file_speaker", &speaker},
+                                      {"zyp_module_sound_file_close", &close_file},
+                                      {"zyp_module_sound_file_reset", &reset}},
+                                     error);
+    return module != nullptr;
 }
 
 bool ends_with(const char* s, const char* suffix) {

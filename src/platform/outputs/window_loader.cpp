@@ -17,20 +17,15 @@ void (*sound_speaker)(uint32_t, double) = nullptr;
 void (*sound_close)() = nullptr;
 
 bool load(std::string* error) {
-    if (module) return true;
-    module = module_load("zyp_window", error);
-    if (!module) return false;
-    start = reinterpret_cast<decltype(start)>(module_symbol(module, "zyp_module_window_start"));
-    stop = reinterpret_cast<decltype(stop)>(module_symbol(module, "zyp_module_window_stop"));
-    sound_open = reinterpret_cast<decltype(sound_open)>(module_symbol(module, "zyp_module_sound_open"));
-    sound_speaker = reinterpret_cast<decltype(sound_speaker)>(module_symbol(module, "zyp_module_sound_speaker"));
-    sound_close = reinterpret_cast<decltype(sound_close)>(module_symbol(module, "zyp_module_sound_close"));
-    if (!start || !stop || !sound_open || !sound_speaker || !sound_close) {
-        *error = "the window module lacks its entry points";
-        module = nullptr;
-        return false;
-    }
-    return true;
+    if (!module)
+        module = module_load_symbols("zyp_window",
+                                     {{"zyp_module_window_start", &start},
+                                      {"zyp_module_window_stop", &stop},
+                                      {"zyp_module_sound_open", &sound_open},
+                                      {"zyp_module_sound_speaker", &sound_speaker},
+                                      {"zyp_module_sound_close", &sound_close}},
+                                     error);
+    return module != nullptr;
 }
 
 }  // namespace

@@ -32,4 +32,15 @@ void* module_load(const char* name, std::string* error) {
     return nullptr;
 }
 
-void* module_symbol(void* module, const char* symbol) { return module ? dlsym(module, symbol) : nullptr; }
+void* module_load_symbols(const char* name, std::initializer_list<ModuleSymbol> symbols, std::string* error) {
+    void* module = module_load(name, error);
+    if (!module) return nullptr;
+    for (const ModuleSymbol& s : symbols)
+        if (!dlsym(module, s.name)) {
+            *error = std::string("lib") + name + ".so lacks " + s.name;
+            dlclose(module);
+            return nullptr;
+        }
+    for (const ModuleSymbol& s : symbols) s.store(s.target, dlsym(module, s.name));
+    return module;
+}

@@ -2,10 +2,24 @@
 // beside the executable, loaded only by a run that needs it.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 // Loads lib<name>.so from the executable's folder (or the one above it, for the tests);
 // null with a message when it cannot.
 void* module_load(const char* name, std::string* error);
-// A function of a loaded module, or null.
-void* module_symbol(void* module, const char* symbol);
+
+// An entry point to look up, and the function pointer it goes into.
+struct ModuleSymbol {
+    template <class Function>
+    ModuleSymbol(const char* symbol, Function** slot)
+        : name(symbol), target(slot), store([](void* to, void* address) {
+              *static_cast<Function**>(to) = reinterpret_cast<Function*>(address);
+          }) {}
+    const char* name;
+    void* target;
+    void (*store)(void* target, void* address);
+};
+// Loads the module and fills every slot from it, all or nothing: null with a message naming
+// what is missing, the slots untouched and the module unloaded, when any entry point lacks.
+void* module_load_symbols(const char* name, std::initializer_list<ModuleSymbol> symbols, std::string* error);

@@ -10,11 +10,12 @@
 #include <unistd.h>
 
 #include "run/call_log.h"
-#include "machine/font.h"
+#include "machine/glyphs.h"
 #include "machine/front_end.h"
 #include "machine/machine.h"
 #include "outputs/output_file.h"
 #include "dos/pc_input.h"
+#include "dos/signals.h"
 #include "pc_services.h"
 #include "outputs/picture_file.h"
 #include "outputs/sound_device.h"
@@ -280,18 +281,17 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     if (output_status) status = output_status;
 
     // Complete the outputs: each failure is reported and makes the exit status 1.
-    if (machine_in_graphics()) machine_take_snapshot();
+    const Snapshot* screen = machine_capture();
     if (call_log_file && !call_log_close(&error)) {
         std::fprintf(stderr, "zyp: cannot write call log %s: %s\n", s.log.c_str(), error.c_str());
         status = 1;
     }
     if (!picture.empty()) {
-        if (!screen_snapshot.taken) {
+        if (!screen) {
             output_abandon(&picture_output);
             std::fprintf(stderr, "zyp: no picture written: the run never set a graphics mode\n");
         } else {
-            if (!picture_file_save(&picture_output, screen_snapshot.width, screen_snapshot.height,
-                                   machine_snapshot_pixels(), screen_snapshot.rgb_of, &error)) {
+            if (!picture_file_save(&picture_output, *screen, &error)) {
                 std::fprintf(stderr, "zyp: cannot write picture %s: %s\n", picture.c_str(), error.c_str());
                 status = 1;
             } else if (default_picture) {

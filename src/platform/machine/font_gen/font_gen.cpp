@@ -1,9 +1,9 @@
 // font_gen.cpp: build-time tool: finds the glyph of every CP437 byte in the console fonts (as
-// font.cpp does at run time without an embedded table) and writes them as a C++ table.
+// glyphs.cpp does without an embedded table) and writes them as a C++ table.
 #include <cstdio>
 #include <string>
 
-#include "machine/font.h"
+#include "machine/glyphs.h"
 #include "zyp_limits.h"
 
 int main(int argc, char** argv) {

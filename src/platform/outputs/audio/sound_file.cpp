@@ -10,10 +10,10 @@
 #include <cmath>
 
 #include "outputs/sound_file.h"
+#include "zyp_limits.h"
 
 namespace {
 
-constexpr int kRate = 44100;
 constexpr int16_t kLevel = 8000;
 // Above this the speaker's tone is inaudible and a sampled square wave is only aliasing: silence.
 constexpr double kHighestTone = 20000.0;
@@ -33,7 +33,7 @@ const char* format_name = "";
 bool failed = false;
 std::string failure;
 
-uint64_t frame_at(uint32_t ms) { return static_cast<uint64_t>(ms) * kRate / 1000; }
+uint64_t frame_at(uint32_t ms) { return static_cast<uint64_t>(ms) * AUDIO_RATE / 1000; }
 
 void flush_block() {
     if (block_used == 0) return;
@@ -62,7 +62,7 @@ void generate_to(uint64_t end) {
     // Past what its header can say the file would lie about its length: it fails whole.
     if (end > frame_limit) {
         failed = true;
-        failure = std::string(format_name) + " cannot hold more than " + std::to_string(frame_limit / kRate) +
+        failure = std::string(format_name) + " cannot hold more than " + std::to_string(frame_limit / AUDIO_RATE) +
                   " seconds of sound";
         return;
     }
@@ -130,7 +130,7 @@ extern "C" bool zyp_module_sound_file_open(int fd, int format, uint64_t limit, s
     zyp_module_sound_file_reset();
     Choice choice = format_for(format);
     SF_INFO info{};
-    info.samplerate = kRate;
+    info.samplerate = AUDIO_RATE;
     info.channels = 1;
     info.format = choice.format;
     // A known extension whose codec this libsndfile lacks is refused: a WAV named .flac misleads.
@@ -156,7 +156,7 @@ extern "C" void zyp_module_sound_file_speaker(uint32_t ms, double frequency_hz) 
     generate_to(frame_at(ms));
     bool audible = frequency_hz > 0 && frequency_hz <= kHighestTone;  // NaN fails both
     uint64_t step =
-        audible ? static_cast<uint64_t>(std::llround(std::ldexp(frequency_hz * 2 / kRate, kPhaseBits))) : 0;
+        audible ? static_cast<uint64_t>(std::llround(std::ldexp(frequency_hz * 2 / AUDIO_RATE, kPhaseBits))) : 0;
     // A fresh tone starts at the top of its wave; a change of pitch carries the phase on.
     if (tone_step == 0) phase = 0;
     tone_step = step;

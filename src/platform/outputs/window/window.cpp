@@ -13,10 +13,11 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "machine/font.h"
+#include "machine/framebuffer.h"
 #include "machine/front_end.h"
 #include "machine/machine.h"
-#include "dos/pc_input.h"
+#include "dos/console.h"
+#include "dos/signals.h"
 #include "pc_services.h"
 #include "outputs/picture_file.h"
 #include "x_errors.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr uint32_t FRAME_MS = 16;        // the pace of presentation while the program waits
 constexpr uint32_t BUSY_FRAME_MS = 40;   // and while it runs flat out, so drawing keeps the time
 constexpr uint32_t BLINK_MS = 266;       // cursor half period, as on the PC
-constexpr int CTRL_C = 3, CTRL_D = 4, CTRL_Z = 0x1A;
 
 // Made at start-up, hidden; shown while a graphics mode is in force.
 SDL_Window* window = nullptr;
@@ -40,18 +40,12 @@ int display_fd = -1;               // the X connection, watched by the waits
 int wake_pipe[2] = {-1, -1};       // written by the signal handler, so a signal ends a wait
 std::string title;
 bool console = false;
-bool awaiting_input = false;
+int cursor_row = 0, cursor_col = 0;   // the 1-based cell of the input cursor; row 0: no input awaited
 uint64_t presented_serial = ~0ull;
 uint32_t last_present = 0;
 bool last_cursor_visible = false;
 bool dirty = true;   // exposed or resized: present even without a change of the screen
 uint32_t pixels[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT];
-// The echo of a line being typed, 1-based screen cells: it starts at the text position of the
-// read and scrolls sideways within the text window. It is not the program's text position.
-bool echoing = false;
-int echo_row = 1, echo_col = 1, echo_last_col = 1;
-int echo_cursor_col = 1;   // where the cursor stands
-int echo_end_col = 0;      // the last cell the echo wrote
 
 uint32_t now_ms() { return machine_clock(); }
 
@@ -117,7 +111,7 @@ SDL_Rect picture_rect() {
 }
 
 bool cursor_visible() {
-    return awaiting_input && machine.cursor_on && (now_ms() / BLINK_MS) % 2 == 0;
+    return cursor_row > 0 && machine.cursor_on && (now_ms() / BLINK_MS) % 2 == 0;
 }
 
 bool can_present() { return !lost && shown && machine_in_graphics(); }
@@ -136,12 +130,12 @@ void present() {
         texture_h = h;
         presented_serial = ~0ull;
     }
-    font_flush();
     // A blink of the cursor or an exposure alone draws the picture already in the texture.
     if (presented_serial != machine.screen_serial) {
+        const uint8_t* screen = framebuffer_read();
         uint32_t lut[256];
         for (int i = 0; i < 256; i++) lut[i] = 0xFF000000u | machine_index_rgb(static_cast<uint8_t>(i));
-        for (int i = 0; i < w * h; i++) pixels[i] = lut[machine.framebuffer[i]];
+        for (int i = 0; i < w * h; i++) pixels[i] = lut[screen[i]];
         SDL_UpdateTexture(texture, nullptr, pixels, w * 4);
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -150,10 +144,9 @@ void present() {
     SDL_RenderCopy(renderer, texture, nullptr, &dest);
     last_cursor_visible = cursor_visible();
     if (last_cursor_visible) {
-        // An underline in the last two rows of the cell at the text position, or after the echo.
+        // An underline in the last two rows of the cursor's cell.
         const int cw = machine.info.cell_width, ch = machine.info.cell_height;
-        const int col = echoing ? echo_cursor_col : machine.text_col, row = echoing ? echo_row : machine.text_row;
-        const int x = (col - 1) * cw, y = (row - 1) * ch + ch - 2;
+        const int x = (cursor_col - 1) * cw, y = (cursor_row - 1) * ch + ch - 2;
         SDL_Rect c{dest.x + x * dest.w / w, dest.y + y * dest.h / h, cw * dest.w / w, 2 * dest.h / h};
         if (c.h < 1) c.h = 1;
         uint32_t rgb = machine_index_rgb(static_cast<uint8_t>(machine.text_color));
@@ -178,7 +171,7 @@ int ms_until_due() {
     if (!can_present()) return -1;
     const uint32_t t = now_ms(), since = t - last_present;
     if (screen_changed()) return since >= FRAME_MS ? 0 : static_cast<int>(FRAME_MS - since);
-    if (awaiting_input && machine.cursor_on) return static_cast<int>(BLINK_MS - t % BLINK_MS);
+    if (cursor_row > 0 && machine.cursor_on) return static_cast<int>(BLINK_MS - t % BLINK_MS);
     return -1;
 }
 
@@ -210,14 +203,8 @@ void screenshot() {
         std::snprintf(name, sizeof name, "zyp-%d.png", n);
         if (access(name, F_OK) != 0) break;
     }
-    static Snapshot shot;
-    font_flush();
-    shot.width = machine.info.width;
-    shot.height = machine.info.height;
-    for (int i = 0; i < 256; i++) shot.rgb_of[i] = machine_index_rgb(static_cast<uint8_t>(i));
-    std::memcpy(shot.pixels, machine.framebuffer, static_cast<size_t>(shot.width) * shot.height);
     std::string error;
-    if (picture_file_write(name, shot.width, shot.height, shot.pixels, shot.rgb_of, &error))
+    if (picture_file_write(name, *machine_capture(), &error))
         std::fprintf(stderr, "zyp: screenshot written to %s\n", name);
     else
         std::fprintf(stderr, "zyp: cannot write screenshot %s: %s\n", name, error.c_str());
@@ -274,24 +261,23 @@ bool is_modifier(SDL_Scancode s) {
            s == SDL_SCANCODE_NUMLOCKCLEAR;
 }
 
-// What one event means to the program.
-enum class Got { nothing, key, closed, interrupt, text };
-
-struct Input {
-    uint16_t key = 0;
-    char text[32] = {};
-};
-
-Got handle(const SDL_Event& e, Input* in) {
+// What one event means to the program; false for what the window keeps to itself.
+bool take(const SDL_Event& e, FrontEndEvent* got) {
     switch (e.type) {
-    case SDL_QUIT: return Got::closed;
+    case SDL_QUIT:
+        got->kind = FRONT_END_CLOSED;
+        return true;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) return Got::closed;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            got->kind = FRONT_END_CLOSED;
+            return true;
+        }
         dirty = true;
-        return Got::nothing;
+        return false;
     case SDL_TEXTINPUT:
-        std::snprintf(in->text, sizeof in->text, "%s", e.text.text);
-        return Got::text;
+        got->kind = FRONT_END_TEXT;
+        std::snprintf(got->text, sizeof got->text, "%s", e.text.text);
+        return true;
     case SDL_KEYDOWN: {
         const SDL_Keysym& k = e.key.keysym;
         if (k.scancode == SDL_SCANCODE_F11) {
@@ -300,29 +286,27 @@ Got handle(const SDL_Event& e, Input* in) {
                 SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             });
             dirty = true;
-            return Got::nothing;
+            return false;
         }
         if (k.scancode == SDL_SCANCODE_F12) {
             screenshot();
-            return Got::nothing;
+            return false;
         }
-        if (is_modifier(k.scancode)) return Got::nothing;
-        in->key = bios_code(k);
-        if ((k.mod & KMOD_CTRL) && k.scancode == SDL_SCANCODE_C) return Got::interrupt;
-        return Got::key;
+        if (is_modifier(k.scancode)) return false;
+        got->kind = FRONT_END_KEY;
+        got->key = bios_code(k);
+        return true;
     }
-    default: return Got::nothing;
+    default: return false;
     }
 }
 
-// Takes every queued event; closing the window and Ctrl-C end the run.
+// Takes every queued event, for the console to act on while no input is awaited.
 void pump() {
     SDL_Event e;
-    Input in;
-    while (!check_lost() && SDL_PollEvent(&e)) {
-        Got g = handle(e, &in);
-        if (g == Got::closed || g == Got::interrupt) interrupt();
-    }
+    FrontEndEvent got;
+    while (!check_lost() && SDL_PollEvent(&e))
+        if (take(e, &got)) console_unasked(got);
 }
 
 // ---- front-end hooks ----
@@ -390,161 +374,35 @@ void on_poll() {
     present_if_due(BUSY_FRAME_MS);
 }
 
-void on_sleep_until(uint32_t target) {
+FrontEndEvent on_next_event(bool timed, uint32_t deadline) {
+    FrontEndEvent got;
     for (;;) {
-        present_if_due();
-        pump();
-        if (dos_signal_pending()) return;
-        const int32_t left = static_cast<int32_t>(target - now_ms());
-        if (left <= 0) return;
-        const int due = ms_until_due();
-        wait_events(due < 0 || due > left ? left : due);
-    }
-}
-
-long on_wait_key() {
-    if (check_lost() || !shown) return 0;
-    awaiting_input = true;
-    dirty = true;
-    long result = PC_INPUT_INTERRUPTED;
-    while (!dos_signal_pending()) {
+        if (dos_signal_pending()) break;
         present_if_due();
         SDL_Event e;
-        Input in;
-        Got g = Got::nothing;
-        while (g != Got::key && g != Got::closed && g != Got::interrupt && !check_lost() && SDL_PollEvent(&e))
-            g = handle(e, &in);
-        if (g == Got::key || g == Got::closed || g == Got::interrupt) {
-            if (g == Got::interrupt) interrupt();
-            result = g == Got::closed ? 0 : in.key;
-            break;
+        while (!check_lost() && SDL_PollEvent(&e))
+            if (take(e, &got)) return got;
+        if (dos_signal_pending()) break;   // the display was just lost
+        if (!timed && (lost || !shown)) {
+            got.kind = FRONT_END_GONE;
+            return got;
         }
-        if (!lost) wait_events(ms_until_due());
+        int wait = ms_until_due();
+        if (timed) {
+            const int32_t left = static_cast<int32_t>(deadline - now_ms());
+            if (left <= 0) return got;   // FRONT_END_TIMEOUT
+            if (wait < 0 || wait > left) wait = left;
+        }
+        wait_events(wait);
     }
-    awaiting_input = false;
-    return result;
+    got.kind = FRONT_END_INTERRUPTED;
+    return got;
 }
 
-// Cells a typed byte takes in the echo: Ctrl-Z shows as ^Z.
-int cells_of(char c) { return c == CTRL_Z ? 2 : 1; }
-
-// Echoes the line typed so far: the tail that fits with the cursor after it, the rest of what
-// an earlier echo wrote blanked.
-void show_echo(const char* line, std::size_t length) {
-    const int width = echo_last_col - echo_col + 1;
-    std::size_t first = length;
-    int used = 0;
-    while (first > 0 && used + cells_of(line[first - 1]) < width) used += cells_of(line[--first]);
-    echo_cursor_col = echo_col + used;
-    if (!machine_in_graphics()) return;
-    const uint8_t color = static_cast<uint8_t>(machine.text_color);
-    int col = echo_col;
-    auto put = [&](char ch) {
-        font_put_cell(col - 1, echo_row - 1, static_cast<uint8_t>(ch), color);
-        col++;
-    };
-    for (std::size_t i = first; i < length; i++) {
-        if (line[i] == CTRL_Z)
-            put('^'), put('Z');
-        else
-            put(line[i]);
-    }
-    const int end = col - 1;
-    while (col <= echo_end_col) put(' ');
-    if (end > echo_end_col) echo_end_col = end;
-}
-
-// A line typed in the window, echoed on the row of the text position from its column on.
-long on_read_line(char** line, std::size_t* capacity) {
-    // The line can no longer be typed: the input ends (the interrupt is already raised).
-    if (check_lost()) return -1;
-    std::size_t length = 0;
-    auto put = [&](char c) {
-        if (length + 2 > *capacity) {
-            std::size_t size = *capacity ? *capacity * 2 : 512;
-            char* p = static_cast<char*>(std::realloc(*line, size));
-            if (!p) return;
-            *line = p;
-            *capacity = size;
-        }
-        (*line)[length++] = c;
-        (*line)[length] = '\0';
-    };
-    if (!*line || !*capacity) put('\0');
-    length = 0;
-    (*line)[0] = '\0';
-    echoing = true;
-    echo_row = machine.text_row;
-    echo_col = machine.text_col;
-    echo_last_col = machine.win_col2;
-    echo_cursor_col = echo_col;
-    echo_end_col = 0;
-    awaiting_input = true;
-    dirty = true;
-    auto finish = [&](long result) {
-        // The typed text goes: what the row shows next is the program's.
-        std::size_t none = 0;
-        show_echo(*line, none);
-        echoing = false;
-        awaiting_input = false;
-        dirty = true;
-        return result;
-    };
-    while (!dos_signal_pending()) {
-        present_if_due();
-        SDL_Event e;
-        if (check_lost() || !SDL_PollEvent(&e)) {
-            if (!lost) wait_events(ms_until_due());
-            continue;
-        }
-        Input in;
-        Got g = handle(e, &in);
-        if (g == Got::closed || g == Got::interrupt) {
-            interrupt();
-            return finish(PC_INPUT_INTERRUPTED);
-        }
-        if (g == Got::text) {
-            // UTF-8 to code page 437, one character at a time.
-            for (const unsigned char* p = reinterpret_cast<const unsigned char*>(in.text); *p;) {
-                uint32_t cp = *p++;
-                int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-                if (extra) cp &= 0x3F >> extra;
-                for (; extra && (*p & 0xC0) == 0x80; extra--) cp = cp << 6 | (*p++ & 0x3F);
-                int c = font_cp437_of(cp);
-                if (c >= 0) put(static_cast<char>(c));
-            }
-            show_echo(*line, length);
-            continue;
-        }
-        if (g != Got::key) continue;
-        const uint8_t c = in.key & 0xFF;
-        if (c == 0x0D) {
-            // Ctrl-Z then Enter ends the input, as DOS reads it.
-            const char* z = static_cast<const char*>(std::memchr(*line, CTRL_Z, length));
-            if (z) {
-                length = static_cast<std::size_t>(z - *line);
-                (*line)[length] = '\0';
-                return finish(length ? static_cast<long>(length) : -1);
-            }
-            return finish(static_cast<long>(length));
-        }
-        if (c == 0x08) {
-            if (length) (*line)[--length] = '\0';
-            show_echo(*line, length);
-            continue;
-        }
-        if (c == CTRL_D) return finish(length ? static_cast<long>(length) : -1);
-        if (c == CTRL_Z) {
-            put(static_cast<char>(CTRL_Z));
-            show_echo(*line, length);
-            continue;
-        }
-    }
-    return finish(PC_INPUT_INTERRUPTED);
-}
-
-void on_waiting(bool waiting) {
-    awaiting_input = waiting;
+void on_input_cursor(int row, int col) {
+    if (row == cursor_row && col == cursor_col) return;
+    cursor_row = row;
+    cursor_col = col;
     dirty = true;
 }
 
@@ -592,12 +450,12 @@ extern "C" bool zyp_module_window_start(const char* adapter_name, bool as_consol
     front_end_wake_fd = wake_pipe[1];
     front_end.mode_changed = on_mode_changed;
     front_end.poll = on_poll;
-    front_end.sleep_until = on_sleep_until;
-    front_end.wait_key = on_wait_key;
-    front_end.read_line = console ? on_read_line : nullptr;
-    front_end.waiting_for_input = on_waiting;
+    front_end.next_event = on_next_event;
+    front_end.input_cursor = on_input_cursor;
+    front_end.console = console;
     presented_serial = ~0ull;
     last_present = 0;
+    cursor_row = cursor_col = 0;
     return true;
 }
 

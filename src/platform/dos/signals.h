@@ -1,0 +1,14 @@
+// signals.h: the signals recorded for the program, polled and dispatched in ordinary code.
+#pragma once
+
+#include <csignal>
+
+// Set when a signal is recorded and cleared when they are dispatched: every line's read looks.
+extern volatile std::sig_atomic_t dos_any_signal;
+inline bool dos_signal_pending() { return dos_any_signal != 0; }
+// Runs the handlers of the recorded signals (a default one ends the program).
+void dos_poll_signals();
+// Records a signal as if it arrived.
+void dos_raise(int dos_signo);
+// Every handler back to the default, nothing recorded.
+void dos_signals_reset();

@@ -1,0 +1,261 @@
+// console_test.cpp: the DOS console on a front end that replays what was typed: the line read,
+// the echo on the prompt row, the cursor, the interrupt, the key wait and idling.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dos/console.h"
+#include "dos/pc_input.h"
+#include "dos/signals.h"
+#include "machine/framebuffer.h"
+#include "machine/glyphs.h"
+#include "machine/machine.h"
+#include "machine/text_cells.h"
+#include "pc_services.h"
+#include "zyp_limits.h"
+
+namespace {
+
+constexpr int ROW = 23, FIRST_COL = 5;   // the prompt row, and where typing starts
+constexpr uint16_t ENTER = 0x1C0D, BACKSPACE = 0x0E08, CTRL_C = 0x2E03, CTRL_D = 0x2004, CTRL_Z = 0x2C1A;
+
+FrontEndEvent key(uint16_t code) {
+    FrontEndEvent e;
+    e.kind = FRONT_END_KEY;
+    e.key = code;
+    return e;
+}
+FrontEndEvent text(const std::string& utf8) {
+    FrontEndEvent e;
+    e.kind = FRONT_END_TEXT;
+    std::snprintf(e.text, sizeof e.text, "%s", utf8.c_str());
+    return e;
+}
+FrontEndEvent only(FrontEndEventKind kind) {
+    FrontEndEvent e;
+    e.kind = kind;
+    return e;
+}
+// Typed text in events of up to 31 bytes, as the window hands it over.
+void type(std::vector<FrontEndEvent>* events, const std::string& utf8) {
+    for (size_t i = 0; i < utf8.size(); i += 31) events->push_back(text(utf8.substr(i, 31)));
+}
+
+// The characters a text row of the 8 x 16 cells shows, as CP437 bytes; blank cells are spaces.
+std::string row_shown(int row) {
+    const uint8_t* pixels = framebuffer_read();
+    std::string shown;
+    for (int col = 0; col < machine.info.width / 8; col++) {
+        char found = '?';
+        for (int i = 0; i < 256 && found == '?'; i++) {
+            const uint8_t ch = static_cast<uint8_t>(i + 0x20);   // blanks read as spaces
+            const uint8_t* glyph = font_glyph(16, ch);
+            bool same = true;
+            for (int y = 0; y < 16 && same; y++)
+                for (int x = 0; x < 8 && same; x++)
+                    same = (glyph[y] >> (7 - x) & 1) ==
+                           (pixels[((row - 1) * 16 + y) * machine.info.width + col * 8 + x] != 0);
+            if (same) found = static_cast<char>(ch);
+        }
+        shown += found;
+    }
+    return shown;
+}
+
+// The front end: the events in turn, then no more input (or the deadline, when timed). The
+// prompt row and the cursor are looked at whenever the next event is asked for.
+std::vector<FrontEndEvent> events;
+size_t next_event = 0;
+int cursor_row = 0, cursor_col = 0;
+// When the last event was asked for: the prompt row, and the cursor as row * 100 + column.
+std::string row_before_last;
+int cursor_before_last = 0;
+
+FrontEndEvent replay(bool timed, uint32_t) {
+    if (dos_signal_pending()) return only(FRONT_END_INTERRUPTED);
+    if (next_event + 1 >= events.size()) {
+        row_before_last = row_shown(ROW);
+        cursor_before_last = cursor_row * 100 + cursor_col;
+    }
+    if (next_event < events.size()) return events[next_event++];
+    return only(timed ? FRONT_END_TIMEOUT : FRONT_END_GONE);
+}
+
+void move_cursor(int row, int col) { cursor_row = row, cursor_col = col; }
+
+class Console : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(font_load(&error)) << error;
+        machine_reset(8, 16, 256, true);
+        machine_set_mode(18);   // 640 x 480, 80 x 30 cells of 8 x 16
+        machine.win_col2 = 79;
+        machine.text_row = ROW;
+        machine.text_col = FIRST_COL;
+        machine.text_color = 14;
+        font_put_string(0, ROW - 1, reinterpret_cast<const unsigned char*>("ZYP>"), 4, 14);
+        dos_signals_reset();
+        front_end = FrontEnd{};
+        front_end.next_event = replay;
+        front_end.input_cursor = move_cursor;
+        front_end.console = true;
+        next_event = 0;
+        cursor_row = cursor_col = cursor_before_last = 0;
+    }
+    void TearDown() override {
+        front_end = FrontEnd{};
+        dos_signals_reset();
+        std::free(line);
+    }
+    long read(const std::vector<FrontEndEvent>& typed) {
+        events = typed;
+        next_event = 0;
+        return console_read_line(&line, &capacity);
+    }
+    char* line = nullptr;
+    size_t capacity = 0;
+};
+
+const std::string BLANK(80, ' ');
+// The prompt row as it shows echo from column 5 on.
+std::string prompt_row(const std::string& echo) { return ("ZYP>" + echo + BLANK).substr(0, 80); }
+
+std::string digits(size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; i++) s += static_cast<char>('0' + i % 10);
+    return s;
+}
+
+struct Typing {
+    const char* name;
+    std::vector<FrontEndEvent> typed;
+    long result;
+    std::string line;
+    std::string echo;   // shown from column 5 before the last event
+    int cursor_col;     // the cursor's column then
+    bool interrupt;     // the console raised the interrupt
+};
+
+std::vector<Typing> typing_cases() {
+    const std::string long_line = digits(100);
+    std::vector<FrontEndEvent> long_typed, long_backed;
+    type(&long_typed, long_line);
+    long_typed.push_back(key(ENTER));
+    type(&long_backed, long_line);
+    for (int i = 0; i < 30; i++) long_backed.push_back(key(BACKSPACE));
+    long_backed.push_back(key(ENTER));
+    return {
+        {"Typing", {text(".dot 1"), text(" 2"), key(0x1E61), key(0x3B00), key(ENTER)}, 8, ".dot 1 2", ".dot 1 2", 13,
+         false},
+        {"BackspaceAtTheStart",
+         {key(BACKSPACE), text("ab"), key(BACKSPACE), key(BACKSPACE), key(BACKSPACE), text("c"), key(ENTER)},
+         1, "c", "c", 6, false},
+        // The tail that fits with the cursor after it, in columns 5 to 79.
+        {"LongerThanTheRow", long_typed, 100, long_line, long_line.substr(26), 79, false},
+        // What a longer echo wrote is blanked as the line shrinks.
+        {"LongLineBackedUp", long_backed, 70, digits(70), digits(70), 75, false},
+        {"CtrlZThenEnter", {text("ab"), key(CTRL_Z), text("cd"), key(ENTER)}, 2, "ab", "ab^Zcd", 11, false},
+        {"CtrlZAloneThenEnter", {key(CTRL_Z), key(ENTER)}, -1, "", "^Z", 7, false},
+        {"CtrlDOnAnEmptyLine", {key(CTRL_D)}, -1, "", "", FIRST_COL, false},
+        {"CtrlDOnALine", {text("abc"), key(CTRL_D)}, 3, "abc", "abc", 8, false},
+        // U+00E9 is 0x82; the euro sign and U+1F600 have no CP437 byte and are dropped.
+        {"Utf8", {text("caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80!"), key(ENTER)}, 6, "caf\x82 !", "caf\x82 !", 11,
+         false},
+        {"CtrlC", {text("ab"), key(CTRL_C)}, PC_INPUT_INTERRUPTED, "ab", "ab", 7, true},
+        {"Closed", {text("ab"), only(FRONT_END_CLOSED)}, PC_INPUT_INTERRUPTED, "ab", "ab", 7, true},
+        {"Signal", {text("ab"), only(FRONT_END_INTERRUPTED)}, PC_INPUT_INTERRUPTED, "ab", "ab", 7, false},
+        {"NothingMoreCanBeTyped", {text("ab"), only(FRONT_END_GONE)}, -1, "ab", "ab", 7, false},
+    };
+}
+
+}  // namespace
+
+TEST_F(Console, TypedLinesEchoAndEditAsDosReadsThem) {
+    for (const Typing& c : typing_cases()) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const long n = read(c.typed);
+        EXPECT_EQ(n, c.result);
+        EXPECT_EQ(std::string(line), c.line);
+        EXPECT_EQ(row_before_last, prompt_row(c.echo));
+        EXPECT_EQ(cursor_before_last, ROW * 100 + c.cursor_col);
+        EXPECT_EQ(dos_signal_pending(), c.interrupt);
+        // The echo goes with the line, the cursor with the wait.
+        EXPECT_EQ(row_shown(ROW), prompt_row(""));
+        EXPECT_EQ(cursor_row, 0);
+        dos_signals_reset();
+    }
+}
+
+TEST_F(Console, TypingBeyondTheLongestLineIsDropped) {
+    const std::string chunk(31, 'x');
+    std::vector<FrontEndEvent> typed(MAX_INPUT_LINE / chunk.size() + 2, text(chunk));
+    typed.push_back(key(ENTER));
+    EXPECT_EQ(read(typed), static_cast<long>(MAX_INPUT_LINE - 1));
+    EXPECT_EQ(std::strlen(line), MAX_INPUT_LINE - 1);
+    EXPECT_LE(capacity, MAX_INPUT_LINE);
+}
+
+TEST_F(Console, DosGetlineReadsTheConsoleOrStandardInputWithTheCursorShown) {
+    events = {text(".dot"), key(ENTER)};
+    EXPECT_EQ(dos_getline(&line, &capacity), 4);
+    EXPECT_STREQ(line, ".dot");
+    front_end.console = false;
+    static const char script[] = ".box\n";
+    pc_input_from_memory(script, sizeof script - 1);
+    static int cursor_seen;
+    cursor_seen = 0;
+    front_end.input_cursor = [](int row, int col) {
+        if (row) cursor_seen = row * 100 + col;
+        move_cursor(row, col);
+    };
+    EXPECT_EQ(dos_getline(&line, &capacity), 4);
+    EXPECT_STREQ(line, ".box");
+    EXPECT_EQ(cursor_seen, ROW * 100 + FIRST_COL);
+    EXPECT_EQ(cursor_row, 0);
+    pc_input_from_fd(0);
+}
+
+TEST_F(Console, KeyWait) {
+    struct Case {
+        const char* name;
+        std::vector<FrontEndEvent> typed;
+        long key;
+        bool interrupt;
+    };
+    const Case cases[] = {
+        {"TextIsNoKey", {text("a"), key(0x1E61)}, 0x1E61, false},
+        {"ClosingCountsAsAKey", {only(FRONT_END_CLOSED)}, 0, false},
+        {"NoOneCanType", {}, 0, false},
+        {"CtrlCIsTheKeyAndTheInterrupt", {key(CTRL_C)}, CTRL_C, true},
+        {"Signal", {only(FRONT_END_INTERRUPTED)}, PC_INPUT_INTERRUPTED, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        events = c.typed;
+        machine.text_col = 9;
+        EXPECT_EQ(console_wait_key(), c.key);
+        EXPECT_EQ(dos_signal_pending(), c.interrupt);
+        EXPECT_EQ(cursor_before_last, ROW * 100 + 9);   // at the text position while waiting
+        EXPECT_EQ(cursor_row, 0);
+        dos_signals_reset();
+    }
+}
+
+TEST_F(Console, IdlingDropsKeysAndEndsOnCtrlCOrClosing) {
+    for (FrontEndEvent ending : {key(CTRL_C), only(FRONT_END_CLOSED), key(0x3920)}) {
+        SetUp();
+        events = {key(0x1E61), text("b"), ending};
+        next_event = 0;
+        console_idle_until(1000);
+        EXPECT_EQ(dos_signal_pending(), ending.key != 0x3920) << ending.kind;
+        EXPECT_EQ(next_event, events.size());
+        dos_signals_reset();
+    }
+}
