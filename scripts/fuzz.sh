@@ -15,7 +15,7 @@ if [ -f build-fuzz/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++'
   rm -rf build-fuzz/CMakeCache.txt build-fuzz/CMakeFiles
 fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYP_FUZZ=ON -DZYP_TESTS=OFF \
-  -DZYP_BENCH=OFF -DZYP_SANITIZE=OFF >/dev/null
+  -DZYP_BENCH=OFF -DZYP_SANITIZE=OFF -DZYP_SCALAR=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzz_script fuzz_settings
 mkdir -p build-fuzz/findings build-fuzz/corpus/script build-fuzz/corpus/settings
 rm -f build-fuzz/findings/*

@@ -7,9 +7,12 @@
 // and ZYP_SCALAR is not defined, else bytes_scalar. Both versions give the same results for
 // every input (tests/byte_pieces_test.cpp), so a build with either draws the same pictures.
 //
-// All of them are always inlined: a caller marked [[gnu::no_sanitize_address]] (reading a
-// whole aligned piece past the end of a text) then covers their loads too, whatever the
-// optimisation level. The bytes are little-endian: byte 0 of a piece is the low byte of
+// The vector ones are always inlined: a caller marked [[gnu::no_sanitize_address]] (reading a
+// whole piece past the end of a text, inside its page) then covers their loads too, whatever
+// the optimisation level, and any other caller has them checked. The plain ones are never
+// checked themselves: GCC 12, inlining their local pieces into such a caller under ASan and
+// UBSan, leaves those locals' stack marked out of scope (a false error in a later frame) or
+// fails to compile. The bytes are little-endian: byte 0 of a piece is the low byte of
 // bytes16_low64, and bit 0 of a mask.
 #pragma once
 
@@ -24,6 +27,7 @@
 #endif
 
 #define ZYP_BYTES_INLINE [[gnu::always_inline]] inline
+#define ZYP_BYTES_PLAIN [[gnu::no_sanitize_address]] inline
 
 // 0xFF in the first n bytes of the 16 at FIRST_BYTES + 16 - n.
 alignas(16) inline constexpr uint8_t FIRST_BYTES[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -37,64 +41,64 @@ struct [[gnu::may_alias]] bytes16 {
 };
 
 // Sixteen bytes at p, which need not be aligned.
-ZYP_BYTES_INLINE bytes16 bytes16_load(const void* p) { return *static_cast<const bytes16*>(p); }
+ZYP_BYTES_PLAIN bytes16 bytes16_load(const void* p) { return *static_cast<const bytes16*>(p); }
 
 // Sixteen bytes at a 16-byte aligned p. Such a piece never crosses a page, so it may be read
 // past the end of a text whose bytes are all inside one.
-ZYP_BYTES_INLINE bytes16 bytes16_load_aligned(const void* p) { return *static_cast<const bytes16*>(p); }
+ZYP_BYTES_PLAIN bytes16 bytes16_load_aligned(const void* p) { return *static_cast<const bytes16*>(p); }
 
-ZYP_BYTES_INLINE void bytes16_store(void* p, bytes16 v) { *static_cast<bytes16*>(p) = v; }
+ZYP_BYTES_PLAIN void bytes16_store(void* p, bytes16 v) { *static_cast<bytes16*>(p) = v; }
 
-ZYP_BYTES_INLINE bytes16 bytes16_splat(uint8_t c) {
+ZYP_BYTES_PLAIN bytes16 bytes16_splat(uint8_t c) {
     bytes16 v;
     for (int i = 0; i < 16; i++) v.b[i] = c;
     return v;
 }
 
-ZYP_BYTES_INLINE bytes16 bytes16_zero() { return bytes16_splat(0); }
+ZYP_BYTES_PLAIN bytes16 bytes16_zero() { return bytes16_splat(0); }
 
 // 0xFF in each byte where a and b are equal, 0 elsewhere.
-ZYP_BYTES_INLINE bytes16 bytes16_eq(bytes16 a, bytes16 b) {
+ZYP_BYTES_PLAIN bytes16 bytes16_eq(bytes16 a, bytes16 b) {
     bytes16 v;
     for (int i = 0; i < 16; i++) v.b[i] = a.b[i] == b.b[i] ? 0xFF : 0;
     return v;
 }
 
-ZYP_BYTES_INLINE bytes16 bytes16_and(bytes16 a, bytes16 b) {
+ZYP_BYTES_PLAIN bytes16 bytes16_and(bytes16 a, bytes16 b) {
     for (int i = 0; i < 16; i++) a.b[i] &= b.b[i];
     return a;
 }
 
-ZYP_BYTES_INLINE bytes16 bytes16_or(bytes16 a, bytes16 b) {
+ZYP_BYTES_PLAIN bytes16 bytes16_or(bytes16 a, bytes16 b) {
     for (int i = 0; i < 16; i++) a.b[i] |= b.b[i];
     return a;
 }
 
 // b with the bits of a cleared (~a & b): the bytes a does not select.
-ZYP_BYTES_INLINE bytes16 bytes16_andnot(bytes16 a, bytes16 b) {
+ZYP_BYTES_PLAIN bytes16 bytes16_andnot(bytes16 a, bytes16 b) {
     for (int i = 0; i < 16; i++) b.b[i] &= static_cast<uint8_t>(~a.b[i]);
     return b;
 }
 
 // The top bit of each byte, byte i as bit i: which bytes a compare found, to test all at once
 // and to find the first with count_trailing_zeros.
-ZYP_BYTES_INLINE unsigned bytes16_mask(bytes16 v) {
+ZYP_BYTES_PLAIN unsigned bytes16_mask(bytes16 v) {
     unsigned m = 0;
     for (int i = 0; i < 16; i++) m |= static_cast<unsigned>(v.b[i] >> 7) << i;
     return m;
 }
 
 // Bit i set where byte i of a equals byte i of b.
-ZYP_BYTES_INLINE unsigned bytes16_eq_mask(bytes16 a, bytes16 b) { return bytes16_mask(bytes16_eq(a, b)); }
+ZYP_BYTES_PLAIN unsigned bytes16_eq_mask(bytes16 a, bytes16 b) { return bytes16_mask(bytes16_eq(a, b)); }
 
 // Bytes 0 to 7 and 8 to 15 as words, to be stored in smaller pieces.
-ZYP_BYTES_INLINE uint64_t bytes16_low64(bytes16 v) {
+ZYP_BYTES_PLAIN uint64_t bytes16_low64(bytes16 v) {
     uint64_t w = 0;
     for (int i = 7; i >= 0; i--) w = w << 8 | v.b[i];
     return w;
 }
 
-ZYP_BYTES_INLINE uint64_t bytes16_high64(bytes16 v) {
+ZYP_BYTES_PLAIN uint64_t bytes16_high64(bytes16 v) {
     uint64_t w = 0;
     for (int i = 15; i >= 8; i--) w = w << 8 | v.b[i];
     return w;
@@ -102,12 +106,12 @@ ZYP_BYTES_INLINE uint64_t bytes16_high64(bytes16 v) {
 
 // Stores the first n (0 to 16) bytes of v at p, the other bytes of the 16 at p kept as they
 // are. All 16 bytes at p must be addressable.
-ZYP_BYTES_INLINE void store_first_bytes(uint8_t* p, bytes16 v, int n) {
+ZYP_BYTES_PLAIN void store_first_bytes(uint8_t* p, bytes16 v, int n) {
     for (int i = 0; i < n; i++) p[i] = v.b[i];
 }
 
 // The number of the lowest set bit of x, which is not 0.
-ZYP_BYTES_INLINE int count_trailing_zeros(unsigned x) {
+ZYP_BYTES_PLAIN int count_trailing_zeros(unsigned x) {
     int n = 0;
     while (!(x & 1)) x >>= 1, n++;
     return n;
