@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@ namespace {
 
 constexpr int ROW = 23, FIRST_COL = 5;   // the prompt row, and where typing starts
 constexpr uint16_t ENTER = 0x1C0D, BACKSPACE = 0x0E08, CTRL_C = 0x2E03, CTRL_D = 0x2004, CTRL_Z = 0x2C1A;
+constexpr uint16_t LEFT = 0x4B00, RIGHT = 0x4D00, HOME = 0x4700, END = 0x4F00, DEL = 0x5300, UP = 0x4800,
+                   DOWN = 0x5000, CTRL_V = 0x2F16;
 
 FrontEndEvent key(uint16_t code) {
     FrontEndEvent e;
@@ -33,6 +38,12 @@ FrontEndEvent text(const std::string& utf8) {
     FrontEndEvent e;
     e.kind = FRONT_END_TEXT;
     std::snprintf(e.text, sizeof e.text, "%s", utf8.c_str());
+    return e;
+}
+FrontEndEvent paste_of(uint16_t selection) {
+    FrontEndEvent e;
+    e.kind = FRONT_END_PASTE;
+    e.key = selection;
     return e;
 }
 FrontEndEvent only(FrontEndEventKind kind) {
@@ -87,6 +98,13 @@ FrontEndEvent replay(bool timed, uint32_t) {
 
 void move_cursor(int row, int col) { cursor_row = row, cursor_col = col; }
 
+// What a paste brings: the clipboard and the primary selection.
+std::string clipboard_text, selection_text;
+bool clipboard_empty = false;
+char* clipboard(bool selection) {
+    return clipboard_empty ? nullptr : strdup((selection ? selection_text : clipboard_text).c_str());
+}
+
 class Console : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,12 +122,17 @@ protected:
         front_end.next_event = replay;
         front_end.input_cursor = move_cursor;
         front_end.console = true;
+        front_end.clipboard = clipboard;
+        clipboard_empty = false;
+        console_reset();
         next_event = 0;
         cursor_row = cursor_col = cursor_before_last = 0;
     }
     void TearDown() override {
         front_end = FrontEnd{};
         dos_signals_reset();
+        console_reset();
+        console_record(-1);
         std::free(line);
     }
     long read(const std::vector<FrontEndEvent>& typed) {
@@ -143,12 +166,22 @@ struct Typing {
 
 std::vector<Typing> typing_cases() {
     const std::string long_line = digits(100);
-    std::vector<FrontEndEvent> long_typed, long_backed;
+    std::vector<FrontEndEvent> long_typed, long_backed, long_home, long_left, long_back_and_on;
     type(&long_typed, long_line);
     long_typed.push_back(key(ENTER));
     type(&long_backed, long_line);
     for (int i = 0; i < 30; i++) long_backed.push_back(key(BACKSPACE));
     long_backed.push_back(key(ENTER));
+    type(&long_home, long_line);
+    long_home.push_back(key(HOME));
+    long_home.push_back(key(ENTER));
+    // Left scrolls the view only once the cursor reaches its first column, Right not back.
+    type(&long_left, long_line);
+    for (int i = 0; i < 80; i++) long_left.push_back(key(LEFT));
+    long_back_and_on = long_left;
+    long_left.push_back(key(ENTER));
+    for (int i = 0; i < 10; i++) long_back_and_on.push_back(key(RIGHT));
+    long_back_and_on.push_back(key(ENTER));
     return {
         {"Typing", {text(".dot 1"), text(" 2"), key(0x1E61), key(0x3B00), key(ENTER)}, 8, ".dot 1 2", ".dot 1 2", 13,
          false},
@@ -170,6 +203,23 @@ std::vector<Typing> typing_cases() {
         {"Closed", {text("ab"), only(FRONT_END_CLOSED)}, PC_INPUT_INTERRUPTED, "ab", "ab", 7, true},
         {"Signal", {text("ab"), only(FRONT_END_INTERRUPTED)}, PC_INPUT_INTERRUPTED, "ab", "ab", 7, false},
         {"NothingMoreCanBeTyped", {text("ab"), only(FRONT_END_GONE)}, -1, "ab", "ab", 7, false},
+        {"LeftThenTypeInserts", {text("ac"), key(LEFT), text("b"), key(ENTER)}, 3, "abc", "abc", 7, false},
+        {"HomeDeleteEnd", {text("xabc"), key(HOME), key(DEL), key(END), text("d"), key(ENTER)}, 4, "abcd", "abcd", 9,
+         false},
+        {"BackspaceInTheMiddle", {text("abXc"), key(LEFT), key(BACKSPACE), key(ENTER)}, 3, "abc", "abc", 7, false},
+        {"MovesStopAtTheEnds",
+         {text("ab"), key(DEL), key(HOME), key(LEFT), key(BACKSPACE), key(RIGHT), key(RIGHT), key(RIGHT), key(ENTER)},
+         2, "ab", "ab", 7, false},
+        {"CtrlZInTheMiddle", {text("ab"), key(LEFT), key(CTRL_Z), key(ENTER)}, 1, "a", "a^Zb", 8, false},
+        {"UpWithNothingTyped", {text("ab"), key(UP), key(DOWN), key(ENTER)}, 2, "ab", "ab", 7, false},
+        {"HomeOnALongLine", long_home, 100, long_line, long_line.substr(0, 75), FIRST_COL, false},
+        {"LeftPastTheView", long_left, 100, long_line, long_line.substr(20, 75), FIRST_COL, false},
+        {"LeftThenRight", long_back_and_on, 100, long_line, long_line.substr(20, 75), 15, false},
+        // The clipboard holds "caf\u00e9 !", the selection "sel".
+        {"PasteAtTheCursor", {text("xy"), key(LEFT), key(CTRL_V), key(ENTER)}, 8, "xcaf\x82 !y", "xcaf\x82 !y", 12,
+         false},
+        {"PasteTheClipboard", {text("xy"), paste_of(0), key(ENTER)}, 8, "xycaf\x82 !", "xycaf\x82 !", 13, false},
+        {"PasteTheSelection", {text("xy"), paste_of(1), key(ENTER)}, 5, "xysel", "xysel", 10, false},
     };
 }
 
@@ -179,6 +229,8 @@ TEST_F(Console, TypedLinesEchoAndEditAsDosReadsThem) {
     for (const Typing& c : typing_cases()) {
         SCOPED_TRACE(c.name);
         SetUp();
+        clipboard_text = "caf\xC3\xA9 !";
+        selection_text = "sel";
         const long n = read(c.typed);
         EXPECT_EQ(n, c.result);
         EXPECT_EQ(std::string(line), c.line);
@@ -190,6 +242,98 @@ TEST_F(Console, TypedLinesEchoAndEditAsDosReadsThem) {
         EXPECT_EQ(cursor_row, 0);
         dos_signals_reset();
     }
+}
+
+// Up and Down after the lines "one", "two", "two" and "" were typed.
+TEST_F(Console, UpAndDownRecallTheLinesOfThisRun) {
+    struct Case {
+        const char* name;
+        std::vector<FrontEndEvent> typed;
+        long result;
+        std::string line;
+        int cursor_col;
+    };
+    const Case cases[] = {
+        {"Up", {key(UP), key(ENTER)}, 3, "two", 8},
+        // An empty line and a repeat are not kept.
+        {"UpTwice", {key(UP), key(UP), key(ENTER)}, 3, "one", 8},
+        {"OldestStays", {key(UP), key(UP), key(UP), key(ENTER)}, 3, "one", 8},
+        {"DownAgain", {key(UP), key(UP), key(DOWN), key(ENTER)}, 3, "two", 8},
+        {"DownBringsBackWhatWasTyped", {text("xy"), key(LEFT), key(UP), key(DOWN), key(ENTER)}, 2, "xy", 7},
+        {"DownAtTheNewest", {key(DOWN), key(ENTER)}, 0, "", FIRST_COL},
+        {"EditARecalledLine", {key(UP), key(HOME), key(DEL), text("T"), key(ENTER)}, 3, "Two", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (const char* typed : {"one", "two", "two", ""}) {
+            std::vector<FrontEndEvent> events;
+            if (*typed) events.push_back(text(typed));
+            events.push_back(key(ENTER));
+            ASSERT_EQ(read(events), static_cast<long>(std::strlen(typed)));
+        }
+        EXPECT_EQ(read(c.typed), c.result);
+        EXPECT_EQ(std::string(line), c.line);
+        EXPECT_EQ(row_before_last, prompt_row(c.line));
+        EXPECT_EQ(cursor_before_last, ROW * 100 + c.cursor_col);
+    }
+    // What the read before gave is recalled first; the oldest go when the history is full.
+    SetUp();
+    for (int i = 0; i <= 100; i++) read({text("L" + std::to_string(i)), key(ENTER)});
+    std::vector<FrontEndEvent> ups(102, key(UP));
+    ups.push_back(key(ENTER));
+    EXPECT_EQ(read(ups), 2);
+    EXPECT_STREQ(line, "L1");
+    EXPECT_EQ(read({key(UP), key(ENTER)}), 2);
+    EXPECT_STREQ(line, "L1");
+}
+
+// Each line of a paste is a line read; what follows its last line waits to be edited.
+TEST_F(Console, PastedLinesAreReadOneByOne) {
+    clipboard_text = "ab\ncd\r\n\nef";
+    EXPECT_EQ(read({text("x"), key(CTRL_V), text("never")}), 3);
+    EXPECT_STREQ(line, "xab");
+    EXPECT_EQ(read({}), 2);
+    EXPECT_STREQ(line, "cd");
+    EXPECT_EQ(read({}), 0);
+    EXPECT_EQ(read({text("g"), key(ENTER)}), 3);
+    EXPECT_STREQ(line, "efg");
+    // Pasted lines are kept for Up like typed ones; an empty clipboard types nothing.
+    clipboard_empty = true;
+    EXPECT_EQ(read({key(CTRL_V), key(UP), key(UP), key(ENTER)}), 2);
+    EXPECT_STREQ(line, "cd");
+    front_end.clipboard = nullptr;
+    EXPECT_EQ(read({key(CTRL_V), text("z"), key(ENTER)}), 1);
+}
+
+// Every line read goes to the record as it reached the program, the end of the input not.
+TEST_F(Console, LinesReadAreRecorded) {
+    char path[] = "/tmp/zyp-record-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    console_record(fd);
+    read({text("caf\xC3\xA9"), key(ENTER)});
+    read({key(ENTER)});
+    read({text("ab"), key(CTRL_Z), text("cd"), key(ENTER)});
+    read({key(CTRL_D)});
+    EXPECT_EQ(console_record_error(), 0);
+    close(fd);
+    FILE* f = std::fopen(path, "rb");
+    ASSERT_NE(f, nullptr);
+    char got[64] = {};
+    const size_t n = std::fread(got, 1, sizeof got - 1, f);
+    std::fclose(f);
+    std::remove(path);
+    EXPECT_EQ(std::string(got, n), "caf\x82\n\nab\n");
+    // A record that cannot be written is said once; reading goes on.
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    console_record(full);
+    EXPECT_EQ(read({text("a"), key(ENTER)}), 1);
+    EXPECT_EQ(console_record_error(), ENOSPC);
+    EXPECT_EQ(read({text("b"), key(ENTER)}), 1);
+    EXPECT_EQ(console_record_error(), ENOSPC);
+    close(full);
 }
 
 TEST_F(Console, TypingBeyondTheLongestLineIsDropped) {

@@ -1,5 +1,5 @@
-// window_test.cpp: the real window under a virtual X server: keys, typed lines, Ctrl-C,
-// closing, the F12 screenshot and the 4:3 picture on the display.
+// window_test.cpp: the real window under a virtual X server: keys, typed and edited lines, the
+// record of them, a paste, Ctrl-C, closing, the F12 screenshot and the 4:3 picture on the display.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -522,6 +522,80 @@ TEST_F(InWindow, TypedLinesEchoOnThePromptRowFromItsCursor) {
     // The polygon of both lines' points, on the 640 x 480 screen.
     EXPECT_NE(read_file(dir + "/log.txt").find("_polygon(3, [(63, 49), (255, 49), (159, 199)], 3)"),
               std::string::npos);
+}
+
+// A line typed, recalled with Up and edited in the middle and at the end; the record of the
+// lines replays headless to the same picture.
+TEST_F(InWindow, EditedLinesAreRecordedAndReplayToTheSamePicture) {
+    start("--window --log=log.txt --png=p.png --adapter=ega --record=typed.zyp", true);
+    std::string id = find_window();
+    ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+    ASSERT_TRUE(wait_for_log("_displaycursor(1)\n"));
+    auto keys = [&](const std::string& names) { xdotool("key --window " + id + " --delay 10 " + names); };
+    auto type = [&](const std::string& text) { xdotool("type --window " + id + " --delay 10 '" + text + "'"); };
+    type(".box 10 10 500 300");
+    keys("Return");
+    ASSERT_TRUE(wait_for_log("_outtext(\".box 10 10 500 300\")"));
+    keys("Up Home Right Delete Delete Delete");
+    type("fbox");
+    keys("End BackSpace BackSpace BackSpace");
+    type("200");
+    keys("Left Left Left Left Left Left Left Left Left Left Left Left BackSpace");
+    type("4");
+    keys("Return");
+    ASSERT_TRUE(wait_for_log("_outtext(\".fbox 40 10 500 200\")")) << read_file(dir + "/log.txt");
+    keys("ctrl+d");
+    ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
+    keys("space");
+    EXPECT_EQ(wait_exit(), 0) << read_file(dir + "/err.txt");
+    const std::string typed = read_file(dir + "/typed.zyp");
+    const std::string header = "# typed at zyp --adapter=ega --monitor=enhanced on ";
+    ASSERT_EQ(typed.compare(0, header.size(), header), 0) << typed;
+    const std::string lines = typed.substr(typed.find('\n') + 1);
+    EXPECT_EQ(lines, ".box 10 10 500 300\n.fbox 40 10 500 200\n");
+    RunResult replayed = run_zyp("--headless --png=p.png --adapter=ega --monitor=enhanced", typed);
+    Picture window_picture, picture;
+    ASSERT_TRUE(read_png(dir + "/p.png", &window_picture));
+    ASSERT_TRUE(read_png(replayed.dir + "/p.png", &picture));
+    EXPECT_TRUE(window_picture.rgb == picture.rgb);
+}
+
+// Three lines in the X primary selection, pasted with the middle button, or in the clipboard,
+// pasted with Ctrl-V or Shift-Insert, are three lines read.
+TEST_F(InWindow, PastedTextIsTypedLineByLine) {
+    if (access("/usr/bin/xsel", X_OK) != 0) GTEST_SKIP() << "needs xsel";
+    const struct {
+        const char* name;
+        const char* xsel;
+        const char* paste;
+    } ways[] = {
+        {"MiddleButton", "-p", "mousemove --window ID 50 50 click 2"},
+        {"CtrlV", "-b", "key --window ID ctrl+v"},
+        {"ShiftInsert", "-b", "key --window ID shift+Insert"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        fresh_run(way.name);
+        start("--window --log=log.txt", true);
+        std::string id = find_window();
+        ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+        ASSERT_TRUE(wait_for_log("_displaycursor(1)\n"));
+        shell_output("printf '.dot 1 1\\n.dot 2 2\\n.dot 3 3\\n' | DISPLAY=" + server + " xsel " + way.xsel + " -i");
+        std::string paste = way.paste;
+        paste.replace(paste.find("ID"), 2, id);
+        xdotool(paste);
+        ASSERT_TRUE(wait_for_log("_outtext(\".dot 3 3\")")) << read_file(dir + "/log.txt");
+        xdotool("key --window " + id + " ctrl+d");
+        ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
+        xdotool("key --window " + id + " space");
+        EXPECT_EQ(wait_exit(), 0);
+        const std::string log = read_file(dir + "/log.txt");
+        const auto first = log.find("_outtext(\".dot 1 1\")"), second = log.find("_outtext(\".dot 2 2\")");
+        EXPECT_NE(first, std::string::npos);
+        EXPECT_NE(second, std::string::npos);
+        EXPECT_LT(first, second);
+        shell_output("DISPLAY=" + server + " xsel " + std::string(way.xsel) + " -c");
+    }
 }
 
 }  // namespace

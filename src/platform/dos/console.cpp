@@ -1,7 +1,11 @@
 // console.cpp: lines typed and edited at the front end's keyboard, as DOS reads the console.
 #include "dos/console.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include "dos/pc_input.h"
 #include "dos/signals.h"
@@ -15,12 +19,38 @@ namespace {
 
 constexpr uint8_t CTRL_C = 3, CTRL_D = 4, BACKSPACE = 0x08, ENTER = 0x0D, CTRL_Z = 0x1A;
 
+constexpr uint8_t CTRL_V = 0x16;
+// Scan codes of the editing keys, which come with no character.
+constexpr uint8_t KEY_HOME = 0x47, KEY_UP = 0x48, KEY_LEFT = 0x4B, KEY_RIGHT = 0x4D, KEY_END = 0x4F,
+                  KEY_DOWN = 0x50, KEY_DELETE = 0x53;
+
 // The echo of a line being typed, 1-based screen cells: it starts at the text position of the
 // read and scrolls sideways within the text window. It is not the program's text position.
 int echo_row = 1, echo_col = 1, echo_last_col = 1;
-int echo_end_col = 0;   // the last cell the echo wrote
+int echo_end_col = 0;       // the last cell the echo wrote
+std::size_t echo_first = 0;   // the first byte of the line shown
+
+// Lines typed in this run, oldest first, for Up and Down; the oldest go when it is full.
+constexpr int HISTORY_LINES = 100;
+char* history[HISTORY_LINES];
+int history_count = 0;
+
+void remember(const char* line, std::size_t length) {
+    if (!length) return;
+    if (history_count && std::strcmp(history[history_count - 1], line) == 0) return;
+    char* copy = static_cast<char*>(std::malloc(length + 1));
+    if (!copy) return;
+    std::memcpy(copy, line, length + 1);
+    if (history_count == HISTORY_LINES) {
+        std::free(history[0]);
+        std::memmove(history, history + 1, sizeof history[0] * (HISTORY_LINES - 1));
+        history_count--;
+    }
+    history[history_count++] = copy;
+}
 
 uint8_t character_of(const FrontEndEvent& e) { return static_cast<uint8_t>(e.key & 0xFF); }
+uint8_t scan_of(const FrontEndEvent& e) { return static_cast<uint8_t>(e.key >> 8); }
 
 void show_cursor(int row, int col) {
     if (front_end.input_cursor) front_end.input_cursor(row, col);
@@ -28,15 +58,26 @@ void show_cursor(int row, int col) {
 
 // Cells a typed byte takes in the echo: Ctrl-Z shows as ^Z.
 int cells_of(char c) { return c == CTRL_Z ? 2 : 1; }
+int cells_of(const char* s, std::size_t n) {
+    int cells = 0;
+    for (std::size_t i = 0; i < n; i++) cells += cells_of(s[i]);
+    return cells;
+}
 
-// Echoes the line typed so far: the tail that fits with the cursor after it, the rest of what
-// an earlier echo wrote blanked.
-void show_echo(const char* line, std::size_t length) {
+// Echoes the line typed so far with the cursor at byte pos: the view scrolls only as far as
+// the cursor needs and, with room to spare at the end, back to show as much as fits; the
+// rest of what an earlier echo wrote is blanked.
+void show_echo(const char* line, std::size_t length, std::size_t pos) {
     const int width = echo_last_col - echo_col + 1;
-    std::size_t first = length;
-    int used = 0;
-    while (first > 0 && used + cells_of(line[first - 1]) < width) used += cells_of(line[--first]);
-    show_cursor(echo_row, echo_col + used);
+    if (echo_first > pos) echo_first = pos;
+    int before = cells_of(line + echo_first, pos - echo_first);
+    while (before >= width) before -= cells_of(line[echo_first++]);
+    int tail = cells_of(line + echo_first, length - echo_first);
+    while (echo_first > 0 && tail + cells_of(line[echo_first - 1]) < width) {
+        const int c = cells_of(line[--echo_first]);
+        tail += c, before += c;
+    }
+    show_cursor(echo_row, echo_col + before);
     if (!machine_in_graphics()) return;
     const uint8_t color = static_cast<uint8_t>(machine.text_color);
     int col = echo_col;
@@ -44,7 +85,7 @@ void show_echo(const char* line, std::size_t length) {
         font_put_cell(col - 1, echo_row - 1, static_cast<uint8_t>(ch), color);
         col++;
     };
-    for (std::size_t i = first; i < length; i++) {
+    for (std::size_t i = echo_first; i < length && col + cells_of(line[i]) - 1 <= echo_last_col; i++) {
         if (line[i] == CTRL_Z)
             put('^'), put('Z');
         else
@@ -55,30 +96,132 @@ void show_echo(const char* line, std::size_t length) {
     if (end > echo_end_col) echo_end_col = end;
 }
 
+// Pasted text not yet typed, UTF-8: each line of it is a line read.
+char* pasted = nullptr;
+std::size_t pasted_at = 0;
+
+// The read types what is left of a paste before it asks for the next event, so a paste
+// never finds one pending.
+void paste(bool selection) {
+    if (!front_end.clipboard) return;
+    pasted = front_end.clipboard(selection);
+    pasted_at = 0;
+}
+
+int record_fd = -1, record_errno = 0;
+
+void record(const char* line, std::size_t length) {
+    if (record_fd < 0) return;
+    const struct iovec parts[2] = {{const_cast<char*>(line), length}, {const_cast<char*>("\n"), 1}};
+    ssize_t n;
+    do n = writev(record_fd, parts, 2);
+    while (n < 0 && errno == EINTR);
+    // A short write leaves part of a line: the record stops there, as after an error.
+    if (n != static_cast<ssize_t>(length + 1) || (fdatasync(record_fd) != 0 && errno != EINVAL && errno != EROFS)) {
+        record_errno = n < 0 ? errno : n != static_cast<ssize_t>(length + 1) ? ENOSPC : errno;
+        record_fd = -1;
+    }
+}
+
 }  // namespace
+
+void console_record(int fd) {
+    record_fd = fd;
+    record_errno = 0;
+}
+
+int console_record_error() { return record_errno; }
+
+void console_reset() {
+    for (int i = 0; i < history_count; i++) std::free(history[i]);
+    history_count = 0;
+    std::free(pasted);
+    pasted = nullptr;
+    pasted_at = 0;
+}
 
 long console_read_line(char** line, std::size_t* capacity) {
     if (!front_end.next_event || !grow_line_buffer(line, capacity, 1)) return -1;
-    std::size_t length = 0;
+    std::size_t length = 0, pos = 0;
     (*line)[0] = '\0';
     // Beyond the longest line kept, typing is dropped.
-    auto put = [&](char c) {
+    auto insert = [&](char c) {
         if (!grow_line_buffer(line, capacity, length + 2)) return;
-        (*line)[length++] = c;
-        (*line)[length] = '\0';
+        std::memmove(*line + pos + 1, *line + pos, length - pos + 1);
+        (*line)[pos++] = c;
+        length++;
+    };
+    auto erase = [&](std::size_t at) {
+        std::memmove(*line + at, *line + at + 1, length - at);
+        length--;
+    };
+    // UTF-8 to code page 437, one character at a time, up to the end or a newline.
+    auto type_utf8 = [&](const char* text) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+        while (*p && *p != '\n') {
+            uint32_t cp = *p++;
+            int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
+            if (extra) cp &= 0x3F >> extra;
+            for (; extra && (*p & 0xC0) == 0x80; extra--) cp = cp << 6 | (*p++ & 0x3F);
+            if (cp == '\r' && *p == '\n') continue;
+            const int c = font_cp437_of(cp);
+            if (c >= 0) insert(static_cast<char>(c));
+        }
+        return reinterpret_cast<const char*>(p);
+    };
+    // Up and Down: the line being typed is kept while earlier ones are looked at.
+    int recalled = history_count;
+    char* draft = nullptr;
+    auto recall = [&](int to) {
+        if (to < 0 || to > history_count || to == recalled) return;
+        if (recalled == history_count) {
+            std::free(draft);
+            draft = static_cast<char*>(std::malloc(length + 1));
+            if (!draft) return;
+            std::memcpy(draft, *line, length + 1);
+        }
+        recalled = to;
+        const char* shown = to == history_count ? draft : history[to];
+        const std::size_t n = std::strlen(shown);
+        if (!grow_line_buffer(line, capacity, n + 1)) return;
+        std::memcpy(*line, shown, n + 1);
+        length = pos = n;
     };
     echo_row = machine.text_row;
     echo_col = machine.text_col;
     echo_last_col = machine.win_col2;
     echo_end_col = 0;
+    echo_first = 0;
     show_cursor(echo_row, echo_col);
     auto finish = [&](long result) {
+        std::free(draft);
+        if (result >= 0) record(*line, static_cast<std::size_t>(result));
+        if (result > 0) remember(*line, static_cast<std::size_t>(result));
         // The typed text goes: what the row shows next is the program's.
-        show_echo(*line, 0);
+        show_echo(*line, 0, 0);
         show_cursor(0, 0);
         return result;
     };
+    // Enter: Ctrl-Z then Enter ends the input, as DOS reads it.
+    auto enter = [&]() {
+        const char* z = static_cast<const char*>(std::memchr(*line, CTRL_Z, length));
+        if (!z) return finish(static_cast<long>(length));
+        length = static_cast<std::size_t>(z - *line);
+        (*line)[length] = '\0';
+        return finish(length ? static_cast<long>(length) : -1);
+    };
     for (;;) {
+        if (pasted) {
+            const char* rest = type_utf8(pasted + pasted_at);
+            pasted_at = static_cast<std::size_t>(rest - pasted);
+            if (*rest == '\n') {
+                pasted_at++;
+                return enter();
+            }
+            std::free(pasted);
+            pasted = nullptr;
+            show_echo(*line, length, pos);
+        }
         const FrontEndEvent e = front_end.next_event(false, 0);
         switch (e.kind) {
         case FRONT_END_TIMEOUT: continue;
@@ -88,16 +231,11 @@ long console_read_line(char** line, std::size_t* capacity) {
             dos_raise(DOS_SIGINT);
             return finish(PC_INPUT_INTERRUPTED);
         case FRONT_END_TEXT:
-            // UTF-8 to code page 437, one character at a time.
-            for (const unsigned char* p = reinterpret_cast<const unsigned char*>(e.text); *p;) {
-                uint32_t cp = *p++;
-                int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-                if (extra) cp &= 0x3F >> extra;
-                for (; extra && (*p & 0xC0) == 0x80; extra--) cp = cp << 6 | (*p++ & 0x3F);
-                const int c = font_cp437_of(cp);
-                if (c >= 0) put(static_cast<char>(c));
-            }
-            show_echo(*line, length);
+            type_utf8(e.text);
+            show_echo(*line, length, pos);
+            continue;
+        case FRONT_END_PASTE:
+            paste(e.key != 0);
             continue;
         case FRONT_END_KEY: break;
         }
@@ -105,25 +243,30 @@ long console_read_line(char** line, std::size_t* capacity) {
         case CTRL_C:
             dos_raise(DOS_SIGINT);
             return finish(PC_INPUT_INTERRUPTED);
-        case ENTER: {
-            // Ctrl-Z then Enter ends the input, as DOS reads it.
-            const char* z = static_cast<const char*>(std::memchr(*line, CTRL_Z, length));
-            if (!z) return finish(static_cast<long>(length));
-            length = static_cast<std::size_t>(z - *line);
-            (*line)[length] = '\0';
-            return finish(length ? static_cast<long>(length) : -1);
-        }
+        case ENTER: return enter();
         case BACKSPACE:
-            if (length) (*line)[--length] = '\0';
-            show_echo(*line, length);
+            if (pos) erase(--pos);
             break;
         case CTRL_D: return finish(length ? static_cast<long>(length) : -1);
-        case CTRL_Z:
-            put(static_cast<char>(CTRL_Z));
-            show_echo(*line, length);
+        case CTRL_Z: insert(static_cast<char>(CTRL_Z)); break;
+        case CTRL_V: paste(false); continue;
+        case 0:
+            switch (scan_of(e)) {
+            case KEY_LEFT: pos -= pos > 0; break;
+            case KEY_RIGHT: pos += pos < length; break;
+            case KEY_HOME: pos = 0; break;
+            case KEY_END: pos = length; break;
+            case KEY_DELETE:
+                if (pos < length) erase(pos);
+                break;
+            case KEY_UP: recall(recalled - 1); break;
+            case KEY_DOWN: recall(recalled + 1); break;
+            default: break;
+            }
             break;
         default: break;   // printable characters come as text
         }
+        show_echo(*line, length, pos);
     }
 }
 

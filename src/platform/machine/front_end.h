@@ -12,6 +12,7 @@ enum FrontEndEventKind {
     FRONT_END_CLOSED,        // the user closed the window
     FRONT_END_KEY,
     FRONT_END_TEXT,
+    FRONT_END_PASTE,         // a paste asked for: key 0 the clipboard, 1 the primary selection
 };
 
 struct FrontEndEvent {
@@ -31,6 +32,8 @@ struct FrontEnd {
     // Blinks the input cursor in the 1-based text cell (row, col) while input is awaited; row
     // 0 hides it.
     void (*input_cursor)(int row, int col) = nullptr;
+    // What a paste brings, UTF-8, malloc'ed for the caller to free; null for nothing.
+    char* (*clipboard)(bool selection) = nullptr;
     bool console = false;   // lines are typed in the front end, not read from standard input
 };
 

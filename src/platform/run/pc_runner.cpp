@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "machine/front_end.h"
 #include "machine/machine.h"
 #include "outputs/output_file.h"
+#include "dos/console.h"
 #include "dos/pc_input.h"
 #include "dos/signals.h"
 #include "pc_services.h"
@@ -78,6 +80,7 @@ void print_help() {
         "  --png=FILE       write the final screen to FILE (- for standard output)\n"
         "  --audio=FILE     write the speaker's sound to FILE: .wav, .flac, .ogg, .aiff, .aif or .au\n"
         "  --log=FILE       write the call log to FILE\n"
+        "  --record=FILE    append every line typed at the window's prompt to FILE\n"
         "  --headless       no window, virtual clock\n"
         "  --window         show the window\n"
         "  --help           show this help\n"
@@ -91,7 +94,7 @@ int refuse_collisions(const PcSettings& s, const std::string& picture, const cha
     const struct {
         const char* name;
         const std::string& path;
-    } outputs[] = {{picture_name, picture}, {"--audio", s.audio}, {"--log", s.log}};
+    } outputs[] = {{picture_name, picture}, {"--audio", s.audio}, {"--log", s.log}, {"--record", s.record}};
     const bool script_file = !s.script.empty() && s.script != "-";
     char message[96];
     for (size_t i = 0; i < std::size(outputs); i++) {
@@ -109,6 +112,39 @@ int refuse_collisions(const PcSettings& s, const std::string& picture, const cha
             }
     }
     return -1;
+}
+
+const char* name_of(const Name* table, size_t n, int16_t code) {
+    for (size_t i = 0; i < n; i++)
+        if (table[i].code == code) return table[i].name;
+    return "?";
+}
+
+// Opens the record for appending and starts it with a comment naming the options that
+// replay it; -1 with the message said when it cannot be.
+int open_record(const PcSettings& s) {
+    const int fd = open(s.record.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        std::fprintf(stderr, "zyp: cannot open record %s: %s\n", s.record.c_str(), std::strerror(errno));
+        return -1;
+    }
+    char when[32] = "";
+    const time_t now = time(nullptr);
+    struct tm utc;
+    if (gmtime_r(&now, &utc)) strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    char memory[24] = "";
+    if (s.memory_kb != 256) std::snprintf(memory, sizeof memory, " --memory=%d", s.memory_kb);
+    char header[160];
+    const int n = std::snprintf(header, sizeof header, "# typed at zyp --adapter=%s --monitor=%s%s on %s\n",
+                                name_of(ADAPTERS, std::size(ADAPTERS), s.adapter),
+                                name_of(MONITORS, std::size(MONITORS), s.monitor), memory, when);
+    if (write(fd, header, static_cast<size_t>(n)) != n) {
+        std::fprintf(stderr, "zyp: cannot write record %s: %s\n", s.record.c_str(),
+                     std::strerror(errno ? errno : ENOSPC));
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -155,6 +191,9 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
         } else if ((v = value_of("--log"))) {
             if (!*v) return bad_option("missing file name in", a);
             s->log = v;
+        } else if ((v = value_of("--record"))) {
+            if (!*v) return bad_option("missing file name in", a);
+            s->record = v;
         } else if (std::strcmp(a, "--headless") == 0) {
             headless = true;
         } else if (std::strcmp(a, "--window") == 0) {
@@ -199,7 +238,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
             headless = true;
         }
     }
-    int script_fd = -1;
+    int script_fd = -1, record_fd = -1;
     static OutputFile picture_output;
     // Undoes what was opened so far when an output or the script cannot be opened.
     auto abandon = [&]() {
@@ -207,6 +246,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         call_log_abandon();
         sound_file_reset();
         if (script_fd >= 0) close(script_fd), pc_input_from_fd(0);
+        if (record_fd >= 0) console_record(-1), close(record_fd);
         if (!headless) window_stop();
         return 2;
     };
@@ -248,6 +288,14 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     if (!font_load(&error)) {
         std::fprintf(stderr, "zyp: %s\n", error.c_str());
         return abandon();
+    }
+    if (!s.record.empty()) {
+        if (headless || !front_end.console) {
+            std::fprintf(stderr, "zyp: nothing recorded in %s: no lines are typed in the window\n", s.record.c_str());
+        } else {
+            if ((record_fd = open_record(s)) < 0) return abandon();
+            console_record(record_fd);
+        }
     }
     machine_reset(s.adapter, s.monitor, s.memory_kb, headless);
     speaker_clear_listeners();
@@ -316,6 +364,14 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     if (int e = dos_stdout_error()) {
         std::fprintf(stderr, "zyp: cannot write standard output: %s\n", std::strerror(e));
         status = 1;
+    }
+    if (record_fd >= 0) {
+        if (int e = console_record_error()) {
+            std::fprintf(stderr, "zyp: cannot write record %s: %s\n", s.record.c_str(), std::strerror(e));
+            status = 1;
+        }
+        console_record(-1);
+        close(record_fd);
     }
     speaker_clear_listeners();
     if (!headless) {

@@ -11,6 +11,7 @@ struct PcSettings {
     int16_t memory_kb = 256;
     std::string script;          // empty or "-": standard input
     std::string png, audio, log;
+    std::string record;          // lines typed in the window are appended here
     bool headless = true;
     bool window_requested = false;   // --window: no display is an error, not a fallback
     bool default_picture = true;     // headless without --png: write zyp.png

@@ -293,10 +293,20 @@ bool take(const SDL_Event& e, FrontEndEvent* got) {
             return false;
         }
         if (is_modifier(k.scancode)) return false;
+        if (k.scancode == SDL_SCANCODE_INSERT && (k.mod & KMOD_SHIFT)) {
+            got->kind = FRONT_END_PASTE;
+            got->key = 0;
+            return true;
+        }
         got->kind = FRONT_END_KEY;
         got->key = bios_code(k);
         return true;
     }
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_MIDDLE) return false;
+        got->kind = FRONT_END_PASTE;
+        got->key = 1;
+        return true;
     default: return false;
     }
 }
@@ -399,6 +409,18 @@ FrontEndEvent on_next_event(bool timed, uint32_t deadline) {
     return got;
 }
 
+// SDL asks the selection's owner and waits for its answer, so the connection may break in it.
+char* on_clipboard(bool selection) {
+    static char* text;
+    text = nullptr;
+    escapable([selection] {
+        char* got = selection ? SDL_GetPrimarySelectionText() : SDL_GetClipboardText();
+        if (got && *got) text = strdup(got);
+        SDL_free(got);
+    });
+    return text;
+}
+
 void on_input_cursor(int row, int col) {
     if (row == cursor_row && col == cursor_col) return;
     cursor_row = row;
@@ -452,6 +474,7 @@ extern "C" bool zyp_module_window_start(const char* adapter_name, bool as_consol
     front_end.poll = on_poll;
     front_end.next_event = on_next_event;
     front_end.input_cursor = on_input_cursor;
+    front_end.clipboard = on_clipboard;
     front_end.console = console;
     presented_serial = ~0ull;
     last_present = 0;
