@@ -26,7 +26,7 @@ namespace {
 constexpr int ROW = 23, FIRST_COL = 5;   // the prompt row, and where typing starts
 constexpr uint16_t ENTER = 0x1C0D, BACKSPACE = 0x0E08, CTRL_C = 0x2E03, CTRL_D = 0x2004, CTRL_Z = 0x2C1A;
 constexpr uint16_t LEFT = 0x4B00, RIGHT = 0x4D00, HOME = 0x4700, END = 0x4F00, DEL = 0x5300, UP = 0x4800,
-                   DOWN = 0x5000, CTRL_V = 0x2F16;
+                   DOWN = 0x5000, INSERT = 0x5200, CTRL_V = 0x2F16;
 
 FrontEndEvent key(uint16_t code) {
     FrontEndEvent e;
@@ -40,10 +40,9 @@ FrontEndEvent text(const std::string& utf8) {
     std::snprintf(e.text, sizeof e.text, "%s", utf8.c_str());
     return e;
 }
-FrontEndEvent paste_of(uint16_t selection) {
-    FrontEndEvent e;
-    e.kind = FRONT_END_PASTE;
-    e.key = selection;
+FrontEndEvent shifted(uint16_t code) {
+    FrontEndEvent e = key(code);
+    e.shift = true;
     return e;
 }
 FrontEndEvent only(FrontEndEventKind kind) {
@@ -218,8 +217,9 @@ std::vector<Typing> typing_cases() {
         // The clipboard holds "caf\u00e9 !", the selection "sel".
         {"PasteAtTheCursor", {text("xy"), key(LEFT), key(CTRL_V), key(ENTER)}, 8, "xcaf\x82 !y", "xcaf\x82 !y", 12,
          false},
-        {"PasteTheClipboard", {text("xy"), paste_of(0), key(ENTER)}, 8, "xycaf\x82 !", "xycaf\x82 !", 13, false},
-        {"PasteTheSelection", {text("xy"), paste_of(1), key(ENTER)}, 5, "xysel", "xysel", 10, false},
+        {"ShiftInsertPastesTheClipboard", {text("xy"), key(INSERT), shifted(INSERT), key(ENTER)}, 8, "xycaf\x82 !",
+         "xycaf\x82 !", 13, false},
+        {"PasteTheSelection", {text("xy"), only(FRONT_END_PASTE), key(ENTER)}, 5, "xysel", "xysel", 10, false},
     };
 }
 
@@ -374,6 +374,8 @@ TEST_F(Console, KeyWait) {
     };
     const Case cases[] = {
         {"TextIsNoKey", {text("a"), key(0x1E61)}, 0x1E61, false},
+        {"PasteIsNoKey", {only(FRONT_END_PASTE), key(0x1E61)}, 0x1E61, false},
+        {"ShiftInsertIsAKey", {shifted(INSERT)}, INSERT, false},
         {"ClosingCountsAsAKey", {only(FRONT_END_CLOSED)}, 0, false},
         {"NoOneCanType", {}, 0, false},
         {"CtrlCIsTheKeyAndTheInterrupt", {key(CTRL_C)}, CTRL_C, true},

@@ -82,7 +82,8 @@ std::string noisy_script() {
 TEST(Settings, BadOptionsStopBeforeTheRun) {
     const char* cases[] = {"--bogus",       "--adapter=xga", "--monitor=tv",  "--memory=128", "--png=",
                            "a.zyp b.zyp",   "--window --headless", "--audio=x.mp3", "--audio=x.opus",
-                           "--audio=x.png", "--audio=x.txt", "--audio=noext", "--audio=x.wav.gz"};
+                           "--audio=x.png", "--audio=x.txt", "--audio=noext", "--audio=x.wav.gz",
+                           "--record="};
     for (const char* options : cases) {
         RunResult r = run_zyp(std::string(options) + " --log=log.txt", ".dot\n");
         EXPECT_EQ(r.status, 2) << options;
@@ -109,6 +110,18 @@ TEST(Settings, ScriptFileOrStandardInput) {
     RunResult missing = run_zyp("--headless missing.zyp", "");
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("missing.zyp"), std::string::npos);
+}
+
+// Lines from a script are no typing: the record is not made, and the run says so.
+TEST(Settings, RecordWithoutTheWindowsPrompt) {
+    for (const char* options : {"--headless --png=p.png", "--headless --png=p.png in.zyp"}) {
+        SCOPED_TRACE(options);
+        RunResult r = run_zyp(std::string(options) + " --record=typed.zyp", ".dot\n");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.err.find("nothing recorded in typed.zyp"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(r.dir + "/typed.zyp"));
+        EXPECT_NE(r.log.find("_setpixel("), std::string::npos);
+    }
 }
 
 TEST(Outputs, UncreatablePathsAreReportedBeforeTheRun) {
@@ -247,6 +260,7 @@ TEST(Outputs, OutputThatIsTheScriptOrAnotherOutput) {
         "--png=in.zyp in.zyp",     "--log=./in.zyp in.zyp", "--png=in.zyp",   // the script on standard input
         "--png=a --log=./a",       "--png=a --log=a",       "--log=x.wav --audio=./x.wav",
         "--png=- --log=/dev/stdout", "--headless --log=zyp.png",                // the picture by default
+        "--record=./in.zyp in.zyp", "--log=r --record=r",
     };
     for (const char* options : cases) {
         SCOPED_TRACE(options);

@@ -22,7 +22,7 @@ constexpr uint8_t CTRL_C = 3, CTRL_D = 4, BACKSPACE = 0x08, ENTER = 0x0D, CTRL_Z
 constexpr uint8_t CTRL_V = 0x16;
 // Scan codes of the editing keys, which come with no character.
 constexpr uint8_t KEY_HOME = 0x47, KEY_UP = 0x48, KEY_LEFT = 0x4B, KEY_RIGHT = 0x4D, KEY_END = 0x4F,
-                  KEY_DOWN = 0x50, KEY_DELETE = 0x53;
+                  KEY_DOWN = 0x50, KEY_INSERT = 0x52, KEY_DELETE = 0x53;
 
 // The echo of a line being typed, 1-based screen cells: it starts at the text position of the
 // read and scrolls sideways within the text window. It is not the program's text position.
@@ -235,7 +235,7 @@ long console_read_line(char** line, std::size_t* capacity) {
             show_echo(*line, length, pos);
             continue;
         case FRONT_END_PASTE:
-            paste(e.key != 0);
+            paste(true);
             continue;
         case FRONT_END_KEY: break;
         }
@@ -261,6 +261,9 @@ long console_read_line(char** line, std::size_t* capacity) {
                 break;
             case KEY_UP: recall(recalled - 1); break;
             case KEY_DOWN: recall(recalled + 1); break;
+            case KEY_INSERT:
+                if (e.shift) paste(false);
+                continue;
             default: break;
             }
             break;

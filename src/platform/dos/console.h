@@ -10,8 +10,8 @@
 // One line typed in the front end, echoed in the text colour on the row of the text position
 // from its column on, scrolled sideways to stay in the text window, and blanked when it ends.
 // Left, Right, Home and End move in the line, Backspace and Delete take a character out, Up and
-// Down recall the lines of this run, Ctrl-V and FRONT_END_PASTE type the clipboard in, each of its
-// lines a line; Enter ends the line, Ctrl-D or Ctrl-Z then Enter ends the input; typed text
+// Down recall the lines of this run, Ctrl-V and Shift-Insert type the clipboard in and
+// FRONT_END_PASTE the primary selection, each of its lines a line; Enter ends the line, Ctrl-D or Ctrl-Z then Enter ends the input; typed text
 // becomes code page 437. Each line read is appended to the record file, if one is set. Like pc_input_line: the length, -1 at the end of
 // the input, or PC_INPUT_INTERRUPTED for a signal (Ctrl-C and closing raise the interrupt);
 // what was typed is then gone.

@@ -12,12 +12,13 @@ enum FrontEndEventKind {
     FRONT_END_CLOSED,        // the user closed the window
     FRONT_END_KEY,
     FRONT_END_TEXT,
-    FRONT_END_PASTE,         // a paste asked for: key 0 the clipboard, 1 the primary selection
+    FRONT_END_PASTE,         // the primary selection asked for (the middle button)
 };
 
 struct FrontEndEvent {
     FrontEndEventKind kind = FRONT_END_TIMEOUT;
     uint16_t key = 0;     // FRONT_END_KEY: the BIOS code, scan code high and character low
+    bool shift = false;   // FRONT_END_KEY: with Shift held
     char text[32] = {};   // FRONT_END_TEXT: what was typed, UTF-8, NUL-ended
 };
 

@@ -293,19 +293,14 @@ bool take(const SDL_Event& e, FrontEndEvent* got) {
             return false;
         }
         if (is_modifier(k.scancode)) return false;
-        if (k.scancode == SDL_SCANCODE_INSERT && (k.mod & KMOD_SHIFT)) {
-            got->kind = FRONT_END_PASTE;
-            got->key = 0;
-            return true;
-        }
         got->kind = FRONT_END_KEY;
         got->key = bios_code(k);
+        got->shift = (k.mod & KMOD_SHIFT) != 0;
         return true;
     }
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_MIDDLE) return false;
         got->kind = FRONT_END_PASTE;
-        got->key = 1;
         return true;
     default: return false;
     }
