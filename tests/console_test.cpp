@@ -336,6 +336,20 @@ TEST_F(Console, LinesReadAreRecorded) {
     close(full);
 }
 
+// A text window that ends before the prompt's cursor leaves no room for the echo; the line
+// is still typed and edited.
+TEST_F(Console, NoRoomForTheEcho) {
+    for (int last_col : {FIRST_COL - 1, FIRST_COL}) {
+        SCOPED_TRACE(last_col);
+        SetUp();
+        machine.win_col2 = last_col;
+        EXPECT_EQ(read({text("ab"), key(CTRL_Z), text("c"), key(LEFT), key(LEFT), key(DEL), key(HOME), key(END),
+                        key(ENTER)}),
+                  3);
+        EXPECT_STREQ(line, "abc");
+    }
+}
+
 TEST_F(Console, TypingBeyondTheLongestLineIsDropped) {
     const std::string chunk(31, 'x');
     std::vector<FrontEndEvent> typed(MAX_INPUT_LINE / chunk.size() + 2, text(chunk));

@@ -71,7 +71,7 @@ void show_echo(const char* line, std::size_t length, std::size_t pos) {
     const int width = echo_last_col - echo_col + 1;
     if (echo_first > pos) echo_first = pos;
     int before = cells_of(line + echo_first, pos - echo_first);
-    while (before >= width) before -= cells_of(line[echo_first++]);
+    while (before >= width && echo_first < pos) before -= cells_of(line[echo_first++]);
     int tail = cells_of(line + echo_first, length - echo_first);
     while (echo_first > 0 && tail + cells_of(line[echo_first - 1]) < width) {
         const int c = cells_of(line[--echo_first]);
