@@ -560,6 +560,18 @@ TEST_F(InWindow, EditedLinesAreRecordedAndReplayToTheSamePicture) {
     EXPECT_TRUE(window_picture.rgb == picture.rgb);
 }
 
+// A record that cannot be opened or written stops the run before it starts.
+TEST_F(InWindow, UnwritableRecordIsRefusedBeforeTheRun) {
+    for (const char* record : {"no/such/dir/typed.zyp", "/dev/full"}) {
+        SCOPED_TRACE(record);
+        fresh_run(std::to_string(record[0] == '/'));
+        start(std::string("--window --record=") + record, true);
+        EXPECT_EQ(wait_exit(), 2);
+        EXPECT_NE(read_file(dir + "/out.txt").find(record), std::string::npos) << read_file(dir + "/out.txt");
+        EXPECT_EQ(read_file(dir + "/out.txt").find("ZYP"), std::string::npos);
+    }
+}
+
 // Three lines in the X primary selection, pasted with the middle button, or in the clipboard,
 // pasted with Ctrl-V or Shift-Insert, are three lines read.
 TEST_F(InWindow, PastedTextIsTypedLineByLine) {
