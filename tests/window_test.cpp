@@ -326,6 +326,24 @@ TEST_F(InWindow, TypedLineDrawsAndCtrlDEndsTheInput) {
     EXPECT_NE(log.find("_outtext(\".fbox 0 0 1000 640\")"), std::string::npos);
 }
 
+// The status row shows a typed line's mistake; standard error stays for scripts.
+TEST_F(InWindow, TypedLinesAreNotWarnedOf) {
+    start("--window --log=log.txt", true);
+    std::string id = find_window();
+    ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+    ASSERT_TRUE(wait_for_log("_displaycursor(1)\n"));
+    xdotool("type --window " + id + " --delay 20 '.oops'");
+    xdotool("key --window " + id + " Return");
+    ASSERT_TRUE(wait_for_log("_outtext(\"Unknown command '.oops'\")"));
+    xdotool("key --window " + id + " ctrl+d");
+    ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
+    xdotool("key --window " + id + " space");
+    EXPECT_EQ(wait_exit(), 0);
+    // On the terminal standard error is the output's.
+    const std::string texts = read_file(dir + "/out.txt") + read_file(dir + "/err.txt");
+    EXPECT_EQ(texts.find("warning"), std::string::npos) << texts;
+}
+
 TEST_F(InWindow, CtrlCOrClosingAtThePromptEndsTheProgramWithTheDisplayRestored) {
     for (bool ctrl_c : {true, false}) {
         SCOPED_TRACE(ctrl_c ? "Ctrl-C" : "closed");
