@@ -378,20 +378,25 @@ TEST_F(InWindow, CtrlCEndsTheProgramWithTheDisplayRestored) {
     EXPECT_NE(log.find("_setvideomode(3)"), std::string::npos);
 }
 
+// Closing is no signal: --strict does not make it one.
 TEST_F(InWindow, ClosingTheWindowEndsTheProgram) {
-    start("--window --log=log.txt --png=p.png");
-    send(".fbox 0 0 500 320\n");
-    std::string id = find_window();
-    ASSERT_FALSE(id.empty());
-    std::this_thread::sleep_for(1000ms);
-    close_window(id);
-    EXPECT_EQ(wait_exit(), 0);
-    std::string log = read_file(dir + "/log.txt");
-    EXPECT_EQ(log.find("wait_for_key"), std::string::npos);
-    EXPECT_NE(log.find("_setvideomode(3)"), std::string::npos);
-    Picture p;
-    ASSERT_TRUE(read_png(dir + "/p.png", &p));
-    EXPECT_EQ(p.at(5, 5), 0xFFFFFFu);
+    for (const char* strict : {"", " --strict"}) {
+        SCOPED_TRACE(strict);
+        fresh_run(*strict ? "-strict" : "-plain");
+        start(std::string("--window --log=log.txt --png=p.png") + strict);
+        send(".fbox 0 0 500 320\n");
+        std::string id = find_window();
+        ASSERT_FALSE(id.empty());
+        std::this_thread::sleep_for(1000ms);
+        close_window(id);
+        EXPECT_EQ(wait_exit(), 0);
+        std::string log = read_file(dir + "/log.txt");
+        EXPECT_EQ(log.find("wait_for_key"), std::string::npos);
+        EXPECT_NE(log.find("_setvideomode(3)"), std::string::npos);
+        Picture p;
+        ASSERT_TRUE(read_png(dir + "/p.png", &p));
+        EXPECT_EQ(p.at(5, 5), 0xFFFFFFu);
+    }
 }
 
 TEST_F(InWindow, ClosingDuringTheKeyWaitCountsAsTheKey) {

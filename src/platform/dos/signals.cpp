@@ -107,7 +107,7 @@ void dos_poll_signals() {
 void dos_raise(int dos_signo) {
     if (dos_signo <= 0 || dos_signo >= DOS_SIGNALS) return;
     pending[dos_signo] = 1;
-    pending_os[dos_signo] = dos_signo == DOS_SIGABRT ? SIGABRT : dos_signo == DOS_SIGFPE ? SIGFPE : SIGINT;
+    pending_os[dos_signo] = 0;   // the program's own (Ctrl-C or a close in the window): no system signal
     dos_any_signal = 1;
 }
 
