@@ -326,6 +326,24 @@ TEST_F(InWindow, TypedLineDrawsAndCtrlDEndsTheInput) {
     EXPECT_NE(log.find("_outtext(\".fbox 0 0 1000 640\")"), std::string::npos);
 }
 
+// The status row shows a typed line's mistake; standard error stays for scripts.
+TEST_F(InWindow, TypedLinesAreNotWarnedOf) {
+    start("--window --log=log.txt", true);
+    std::string id = find_window();
+    ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+    ASSERT_TRUE(wait_for_log("_displaycursor(1)\n"));
+    xdotool("type --window " + id + " --delay 20 '.oops'");
+    xdotool("key --window " + id + " Return");
+    ASSERT_TRUE(wait_for_log("_outtext(\"Unknown command '.oops'\")"));
+    xdotool("key --window " + id + " ctrl+d");
+    ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
+    xdotool("key --window " + id + " space");
+    EXPECT_EQ(wait_exit(), 0);
+    // On the terminal standard error is the output's.
+    const std::string texts = read_file(dir + "/out.txt") + read_file(dir + "/err.txt");
+    EXPECT_EQ(texts.find("warning"), std::string::npos) << texts;
+}
+
 TEST_F(InWindow, CtrlCOrClosingAtThePromptEndsTheProgramWithTheDisplayRestored) {
     for (bool ctrl_c : {true, false}) {
         SCOPED_TRACE(ctrl_c ? "Ctrl-C" : "closed");
@@ -360,20 +378,25 @@ TEST_F(InWindow, CtrlCEndsTheProgramWithTheDisplayRestored) {
     EXPECT_NE(log.find("_setvideomode(3)"), std::string::npos);
 }
 
+// Closing is no signal: --strict does not make it one.
 TEST_F(InWindow, ClosingTheWindowEndsTheProgram) {
-    start("--window --log=log.txt --png=p.png");
-    send(".fbox 0 0 500 320\n");
-    std::string id = find_window();
-    ASSERT_FALSE(id.empty());
-    std::this_thread::sleep_for(1000ms);
-    close_window(id);
-    EXPECT_EQ(wait_exit(), 0);
-    std::string log = read_file(dir + "/log.txt");
-    EXPECT_EQ(log.find("wait_for_key"), std::string::npos);
-    EXPECT_NE(log.find("_setvideomode(3)"), std::string::npos);
-    Picture p;
-    ASSERT_TRUE(read_png(dir + "/p.png", &p));
-    EXPECT_EQ(p.at(5, 5), 0xFFFFFFu);
+    for (const char* strict : {"", " --strict"}) {
+        SCOPED_TRACE(strict);
+        fresh_run(*strict ? "-strict" : "-plain");
+        start(std::string("--window --log=log.txt --png=p.png") + strict);
+        send(".fbox 0 0 500 320\n");
+        std::string id = find_window();
+        ASSERT_FALSE(id.empty());
+        std::this_thread::sleep_for(1000ms);
+        close_window(id);
+        EXPECT_EQ(wait_exit(), 0);
+        std::string log = read_file(dir + "/log.txt");
+        EXPECT_EQ(log.find("wait_for_key"), std::string::npos);
+        EXPECT_NE(log.find("_setvideomode(3)"), std::string::npos);
+        Picture p;
+        ASSERT_TRUE(read_png(dir + "/p.png", &p));
+        EXPECT_EQ(p.at(5, 5), 0xFFFFFFu);
+    }
 }
 
 TEST_F(InWindow, ClosingDuringTheKeyWaitCountsAsTheKey) {
@@ -549,7 +572,7 @@ TEST_F(InWindow, EditedLinesAreRecordedAndReplayToTheSamePicture) {
     keys("space");
     EXPECT_EQ(wait_exit(), 0) << read_file(dir + "/err.txt");
     const std::string typed = read_file(dir + "/typed.zyp");
-    const std::string header = "# typed at zyp --adapter=ega --monitor=enhanced on ";
+    const std::string header = "# typed at zyp --adapter=ega --monitor=enhanced --encoding=cp437 on ";
     ASSERT_EQ(typed.compare(0, header.size(), header), 0) << typed;
     const std::string lines = typed.substr(typed.find('\n') + 1);
     EXPECT_EQ(lines, ".box 10 10 500 300\n.fbox 40 10 500 200\n");

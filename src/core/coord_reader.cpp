@@ -59,6 +59,8 @@ void next_coordinate(int16_t* slot) {
             return;
         }
         if (empty_lines > MAX_EMPTY_LINES) {
+            dos_warning("line swallowed: too many lines without a value ended the coordinate list", line_buffer,
+                        nullptr);
             *slot = -1;
             return;
         }

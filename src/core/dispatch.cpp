@@ -12,6 +12,7 @@
 #include "graphics_library.h"
 #include "main_loop.h"
 #include "params.h"
+#include "pc_services.h"
 #include "point_list.h"
 #include "require.h"
 #include "rotated_ellipse.h"
@@ -61,6 +62,11 @@ const Command COMMANDS[] = {
     {".wave", [](int16_t) { cmd_wave(); }, 0},
     {".require", [](int16_t) { cmd_require(); }, 0},
 };
+// Apart, so that the path of a known command keeps nothing for it.
+[[gnu::cold, gnu::noinline]] void unknown_command(const char* command_word) {
+    std::snprintf(status_text, STATUS_TEXT_SIZE, "Unknown command '%s'", command_word);
+    dos_warning("unknown command", line_buffer, command_word);
+}
 }  // namespace
 
 void dispatch_command(char* line) {
@@ -79,5 +85,5 @@ void dispatch_command(char* line) {
             return;
         }
     }
-    std::snprintf(status_text, STATUS_TEXT_SIZE, "Unknown command '%s'", command_word);
+    unknown_command(command_word);
 }

@@ -56,6 +56,12 @@ char* next_token(char* text, const char* delimiters) {
     return reinterpret_cast<char*>(p);
 }
 
+const char* peek_token() {
+    if (!token_position) return nullptr;
+    const char* p = token_position + std::strspn(token_position, token_delimiters);
+    return *p ? p : nullptr;
+}
+
 const char* param_text(const char* token, char* buffer, const char* default_text) {
     const char* text = token ? token : default_text;
     // One pass: copied while it fits, or else used as it stands.

@@ -17,6 +17,9 @@ char* next_token(char* text, const char* delimiters);
 // Takes the next token of the line into *token and returns the text to convert: the token
 // copied into buffer, or the default text when the line has no more tokens. A token too long
 // for the buffer is used as it stands, so it converts whole.
+// The next token's start without taking it, or null when the line has no more.
+const char* peek_token();
+
 const char* take_param(char** token, char* buffer, const char* default_text);
 // The copying step alone, for a token already taken (or the default text when it is null).
 const char* param_text(const char* token, char* buffer, const char* default_text);

@@ -6,6 +6,9 @@
 #include "basic_shapes.h"
 #include "coord_reader.h"
 #include "coords.h"
+#include "main_loop.h"
+#include "params.h"
+#include "pc_services.h"
 #include "real_math.h"
 #include "resets.h"
 
@@ -33,6 +36,10 @@ int16_t read_point_list() {
         next_coordinate(&point_y[n]);
         if (point_y[n] < 0) break;
         n++;
+    }
+    if (n == MAX_POINTS) {
+        if (const char* rest = peek_token())
+            dos_warning("coordinate list cut: the point store is full", line_buffer, rest);
     }
     return n;
 }

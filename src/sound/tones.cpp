@@ -19,7 +19,11 @@ void tones_reset() { tone_frequency = 0; }
 [[maybe_unused]] const bool registered = register_reset(tones_reset);
 
 bool hook_error_signal() {
-    fp_error_signal = error_signal;
+    fp_error_signal = [] {
+        dos_warning("floating-point operation refused (a division by zero or a number too large): error signal",
+                    line_buffer, nullptr);
+        error_signal();
+    };
     return true;
 }
 [[maybe_unused]] const bool hooked = hook_error_signal();

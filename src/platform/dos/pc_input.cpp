@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
@@ -13,7 +14,9 @@
 
 #include "byte_pieces.h"
 #include "line_growth.h"
+#include "machine/glyphs.h"
 #include "machine/machine.h"
+#include "pc_services.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ std::size_t memory_size = 0;
 char block[BLOCK_SIZE];
 const char* cursor = nullptr;        // unread part of the current block
 const char* block_end = nullptr;
+const char* block_start = nullptr;   // the current block's first byte of text
 bool at_end = false;                 // the source is exhausted (or met Ctrl-Z, or failed)
 bool eof_indicator = false;
 int read_error = 0;                  // errno of a read that failed, ending the input
@@ -35,6 +39,110 @@ void (*idle_hook)() = nullptr;
 // dropping set it was cut at MAX_INPUT_LINE and the rest up to its newline is being skipped.
 std::size_t held = 0;
 bool dropping = false;
+PcEncoding chosen_encoding = PC_ENCODING_CP437;
+bool decoding = false;     // lines are UTF-8, decoded to CP437
+bool at_start = true;      // the first block is yet to come: its mark and its encoding
+bool slow_only = false;    // a line is held or the lines are decoded: no line takes the fast path
+// The last line as read, for the warnings: its number, and for a line of the general path its
+// first bytes (a line of the fast path is still in the block, just before the cursor).
+long line_number = 0;
+long copied_line = -1;
+char raw_line[PC_INPUT_RAW_KEEP];
+std::size_t raw_length = 0;
+
+// The character at p (before end): its code point, or U+FFFD for a byte that starts no valid
+// sequence; returns the bytes it takes, at least 1. With truncated_ok a sequence cut by end
+// counts as a character (U+0080 stands for it).
+std::size_t utf8_next(const unsigned char* p, const unsigned char* end, uint32_t* cp,
+                      bool truncated_ok = false) {
+    const unsigned c = *p;
+    *cp = 0xFFFD;
+    if (c < 0x80) return *cp = c, 1;
+    const std::size_t n = c >= 0xC2 && c < 0xE0   ? 2
+                          : c >= 0xE0 && c < 0xF0 ? 3
+                          : c >= 0xF0 && c < 0xF5 ? 4
+                                                  : 0;
+    if (!n) return 1;
+    uint32_t v = c & (0x7F >> n);
+    for (std::size_t i = 1; i < n; i++) {
+        if (p + i == end) return truncated_ok ? (*cp = 0x80, static_cast<std::size_t>(end - p)) : 1;
+        if ((p[i] & 0xC0) != 0x80) return 1;
+        v = v << 6 | (p[i] & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond Unicode are no characters.
+    if ((n == 3 && v < 0x800) || (n == 4 && (v < 0x10000 || v > 0x10FFFF)) || (v >= 0xD800 && v < 0xE000))
+        return 1;
+    *cp = v;
+    return n;
+}
+
+// Drops a byte-order mark and, for AUTO, decides the encoding on the first block.
+void examine_start(bool full_block) {
+    at_start = false;
+    if (block_end - cursor >= 3 && std::memcmp(cursor, "\xEF\xBB\xBF", 3) == 0) {
+        cursor += 3;
+        block_start = cursor;
+        if (chosen_encoding == PC_ENCODING_AUTO) decoding = slow_only = true;
+        return;
+    }
+    if (chosen_encoding != PC_ENCODING_AUTO) return;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(cursor);
+    const unsigned char* end = reinterpret_cast<const unsigned char*>(block_end);
+    bool beyond_ascii = false;
+    while (p < end) {
+        // ASCII 16 bytes at a time.
+        if (end - p >= 16 && !bytes16_mask(bytes16_load(reinterpret_cast<const char*>(p)))) {
+            p += 16;
+            continue;
+        }
+        uint32_t cp;
+        const std::size_t n = utf8_next(p, end, &cp, full_block);
+        if (cp == 0xFFFD) return;
+        beyond_ascii |= cp >= 0x80;
+        p += n;
+    }
+    decoding = slow_only = beyond_ascii;
+}
+
+// The line's UTF-8 as CP437 bytes, in place; a character without one becomes '?', warned of.
+[[gnu::noinline]] long decode_line(char* line, long length) {
+    unsigned char* const start = reinterpret_cast<unsigned char*>(line);
+    unsigned char* p = start;
+    const unsigned char* end = p + length;
+    unsigned char* out = p;
+    long unmapped = 0;
+    std::size_t first_unmapped = 0;
+    uint32_t first_cp = 0;
+    while (p < end) {
+        if (*p < 0x80) {
+            *out++ = *p++;
+            continue;
+        }
+        uint32_t cp;
+        p += utf8_next(p, end, &cp);
+        const int c = font_cp437_of(cp);
+        if (c < 0 && !unmapped++) first_unmapped = static_cast<std::size_t>(out - start), first_cp = cp;
+        *out++ = static_cast<unsigned char>(c < 0 ? '?' : c);
+    }
+    *out = '\0';
+    const long n = out - start;
+    if (unmapped) {
+        char text[96];
+        if (first_cp == 0xFFFD)
+            std::snprintf(text, sizeof text, "bytes that are not UTF-8 read as '?'");
+        else
+            std::snprintf(text, sizeof text, "U+%04X has no code page 437 character: read as '?'",
+                          static_cast<unsigned>(first_cp));
+        const std::size_t used = std::strlen(text);
+        if (unmapped > 1) std::snprintf(text + used, sizeof text - used, " (%ld in the line)", unmapped);
+        // The mark is the one character.
+        const char kept = line[first_unmapped + 1];
+        line[first_unmapped + 1] = '\0';
+        dos_warning(text, line, line + first_unmapped);
+        line[first_unmapped + 1] = kept;
+    }
+    return n;
+}
 
 void reset_state() {
     cursor = block_end = nullptr;
@@ -43,6 +151,13 @@ void reset_state() {
     read_error = 0;
     held = 0;
     dropping = false;
+    line_number = 0;
+    copied_line = -1;
+    raw_length = 0;
+    decoding = chosen_encoding == PC_ENCODING_UTF8;
+    slow_only = decoding;
+    at_start = true;
+    block_start = nullptr;
 }
 
 // Blocks until the descriptor has input (or its end, or an error) or a signal is recorded. The
@@ -64,10 +179,11 @@ bool refill(bool* interrupted) {
     *interrupted = false;
     if (at_end) return false;
     if (memory_data) {
-        cursor = memory_data;
+        cursor = block_start = memory_data;
         block_end = memory_data + memory_size;
         memory_data = nullptr;
         memory_size = 0;
+        if (at_start) examine_start(false);
         return cursor != block_end || (at_end = true, false);
     }
     for (;;) {
@@ -88,8 +204,12 @@ bool refill(bool* interrupted) {
         }
         ssize_t n = read(input_fd, block, sizeof block);
         if (n > 0) {
-            cursor = block;
+            cursor = block_start = block;
             block_end = block + n;
+            if (at_start) {
+                examine_start(n == static_cast<ssize_t>(sizeof block));
+                if (cursor == block_end) continue;
+            }
             return true;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
@@ -121,7 +241,7 @@ void pc_input_from_memory(const char* data, std::size_t size) {
 long pc_input_line(char** line, std::size_t* capacity) {
     // The common line: its newline within the next 32 bytes of the block and no Ctrl-Z before
     // it, found with two compares and copied whole. Not while an interrupted line is held.
-    if (!held && *capacity >= 32 && block_end - cursor >= 32) {
+    if (!slow_only && *capacity >= 32 && block_end - cursor >= 32) {
         const bytes16 a = bytes16_load(cursor);
         const bytes16 b = bytes16_load(cursor + 16);
         const bytes16 nl = bytes16_splat('\n'), z = bytes16_splat(CTRL_Z);
@@ -135,19 +255,25 @@ long pc_input_line(char** line, std::size_t* capacity) {
                 cursor += k + 1;
                 if (k && (*line)[k - 1] == '\r') k--;
                 (*line)[k] = '\0';
+                line_number++;
                 return k;
             }
         }
     }
     std::size_t length = held;
     held = 0;
+    slow_only = decoding;
     if (!grow_line_buffer(line, capacity, length + 1)) return -1;
     // Ends the line: at the end of the input (Ctrl-Z included) an empty one is no line.
     auto finish = [&](bool end) -> long {
         dropping = false;
         (*line)[length] = '\0';
         if (end) eof_indicator = true;
-        return end && !length ? -1 : static_cast<long>(length);
+        if (end && !length) return -1;
+        raw_length = length;
+        std::memcpy(raw_line, *line, std::min(length, sizeof raw_line));
+        copied_line = ++line_number;
+        return decoding ? decode_line(*line, static_cast<long>(length)) : static_cast<long>(length);
     };
     for (;;) {
         if (cursor == block_end) {
@@ -156,6 +282,7 @@ long pc_input_line(char** line, std::size_t* capacity) {
                 if (!interrupted) return finish(true);
                 // The signal is served before the line is done; the next call goes on with it.
                 held = length;
+                slow_only = true;
                 (*line)[length] = '\0';
                 return PC_INPUT_INTERRUPTED;
             }
@@ -192,6 +319,44 @@ long pc_input_line(char** line, std::size_t* capacity) {
 }
 
 bool pc_input_eof() { return eof_indicator; }
+
+long pc_input_line_number() { return line_number; }
+
+std::size_t pc_input_char_offset(std::size_t index) {
+    if (!decoding) return index;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(raw_line);
+    const std::size_t kept = std::min(raw_length, sizeof raw_line);
+    // Decoded lines never take the fast path: their bytes are the copy.
+    const unsigned char* end = p + kept;
+    std::size_t offset = 0;
+    for (; index && offset < kept; index--) {
+        uint32_t cp;
+        offset += utf8_next(p + offset, end, &cp);
+    }
+    return offset + index;
+}
+
+bool pc_input_decoding() { return decoding; }
+
+void pc_input_set_encoding(PcEncoding encoding) {
+    chosen_encoding = encoding;
+    decoding = encoding == PC_ENCODING_UTF8;
+    slow_only = decoding || held;
+}
+
+const char* pc_input_raw_line(std::size_t* length) {
+    if (copied_line == line_number || !cursor || cursor == block_start) {
+        *length = copied_line == line_number ? raw_length : 0;
+        return raw_line;
+    }
+    // A line of the fast path: from the newline before the cursor back to the one before it.
+    const char* end = cursor - 1;
+    const char* start = end;
+    while (start > block_start && start[-1] != '\n') start--;
+    if (end > start && end[-1] == '\r') end--;
+    *length = static_cast<std::size_t>(end - start);
+    return start;
+}
 
 int pc_input_error() { return read_error; }
 

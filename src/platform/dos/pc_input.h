@@ -24,6 +24,28 @@ void pc_input_set_idle(void (*idle)());
 // *line, and the next call, with the same buffer, goes on with it.
 long pc_input_line(char** line, std::size_t* capacity);
 bool pc_input_eof();
+// For the warnings: the number of lines read since the source was chosen, and the last one
+// as it was read: its length, and its first PC_INPUT_RAW_KEEP bytes.
+constexpr std::size_t PC_INPUT_RAW_KEEP = 320;
+long pc_input_line_number();
+const char* pc_input_raw_line(std::size_t* length);
+// The byte offset in the last line as read of its character index (as the PC sees the line).
+std::size_t pc_input_char_offset(std::size_t index);
+// Whether the lines are decoded from UTF-8.
+bool pc_input_decoding();
+
+// How the bytes read become the PC's characters: as they are (CP437), decoded from UTF-8, or
+// UTF-8 when the source starts with a byte-order mark or its first block is valid UTF-8 with
+// a character beyond ASCII (AUTO). Applies to the source chosen next; a byte-order mark is
+// never part of the first line.
+enum PcEncoding { PC_ENCODING_CP437, PC_ENCODING_UTF8, PC_ENCODING_AUTO };
+void pc_input_set_encoding(PcEncoding encoding);
+
+// A fresh run's warnings: the source's name in them ("-" for standard input); quiet counts
+// them without printing.
+void dos_warnings_reset(const char* source_name, bool quiet);
+// The warnings of the run so far, printed or not.
+long dos_warnings_given();
 // The errno of a read that failed and so ended the input (EIO, EISDIR), or 0.
 int pc_input_error();
 

@@ -134,6 +134,64 @@ int dos_eprintf(const char* format, ...) {
     return n;
 }
 
+// ---- warnings ----
+
+namespace {
+const char* warning_source = "-";
+bool warnings_quiet = false;
+long warnings_given = 0;
+constexpr std::size_t QUOTE_CHARACTERS = 80;
+}  // namespace
+
+void dos_warnings_reset(const char* source_name, bool quiet) {
+    warning_source = source_name;
+    warnings_quiet = quiet;
+    warnings_given = 0;
+}
+
+long dos_warnings_given() { return warnings_given; }
+
+void dos_warning(const char* text, const char* line, const char* word) {
+    // Typed lines count for --strict, but their status row has said it.
+    warnings_given++;
+    if (warnings_quiet || front_end.console) return;
+    std::size_t raw_length;
+    const char* raw = pc_input_raw_line(&raw_length);
+    // The mark in characters of the line; the quote is a window of the line that holds it.
+    std::size_t mark = 0, mark_length = 0;
+    if (word && line && word >= line && static_cast<std::size_t>(word - line) < MAX_INPUT_LINE) {
+        mark = static_cast<std::size_t>(word - line);
+        mark_length = std::strlen(word);
+        if (!mark_length) mark_length = 1;
+    }
+    if (mark > raw_length) word = nullptr, mark = mark_length = 0;   // not in the line read
+    std::size_t first = 0;
+    if (word && mark + std::min(mark_length, QUOTE_CHARACTERS / 2) > QUOTE_CHARACTERS)
+        first = mark - QUOTE_CHARACTERS / 4;
+    std::size_t begin = pc_input_char_offset(first), end = pc_input_char_offset(first + QUOTE_CHARACTERS);
+    if (end > raw_length) end = raw_length;
+    // Past the bytes kept of a long line, the PC's own bytes stand in for them (its tokens'
+    // ends are blanks again).
+    if (end > PC_INPUT_RAW_KEEP && line && !pc_input_decoding()) raw = line;
+    else if (end > PC_INPUT_RAW_KEEP) end = PC_INPUT_RAW_KEEP;
+    if (begin > end) begin = end;
+    char quote[4 * QUOTE_CHARACTERS + 1];
+    std::size_t n = 0;
+    // Control bytes (tabs among them) as blanks, so the mark stands under its word.
+    for (std::size_t i = begin; i < end && n < sizeof quote - 1; i++)
+        quote[n++] = static_cast<unsigned char>(raw[i]) < 0x20 || raw[i] == 0x7F ? ' ' : raw[i];
+    quote[n] = '\0';
+    std::fprintf(stderr, "%s:%ld: warning: %s\n    %s%s\n", warning_source, pc_input_line_number(), text,
+                 first ? "..." : "", quote);
+    if (word) {
+        std::size_t column = mark - first + (first ? 3 : 0);
+        std::size_t length = std::min(mark_length, first + QUOTE_CHARACTERS - mark);
+        std::fprintf(stderr, "    %*s^", static_cast<int>(column), "");
+        for (std::size_t i = 1; i < length; i++) std::fputc('~', stderr);
+        std::fputc('\n', stderr);
+    }
+}
+
 // ---- exit ----
 
 void dos_exit(int status) { throw DosExit{status}; }

@@ -19,6 +19,8 @@ namespace {
 constexpr int DOS_SIGNALS = 23;
 dos_sighandler handlers[DOS_SIGNALS];
 volatile std::sig_atomic_t pending[DOS_SIGNALS];
+volatile std::sig_atomic_t pending_os[DOS_SIGNALS];   // the system's number of each, for the exit status
+int taken_signal = 0;                                 // the last one whose handler ran
 bool dispatching = false;
 bool os_handlers_installed = false;
 
@@ -44,6 +46,7 @@ extern "C" void record_signal(int os_signo, siginfo_t* info, void*) {
     int n = dos_number_of(os_signo);
     if (n < 0) return;
     pending[n] = 1;
+    pending_os[n] = os_signo;
     dos_any_signal = 1;
     // Wakes a front end asleep on its events (write is safe here; errno is the interrupted code's).
     const int wake = front_end_wake_fd;
@@ -88,6 +91,7 @@ void dos_poll_signals() {
         pending[n] = 0;
         dos_sighandler h = handlers[n];
         if (h == DOS_SIG_IGN || h == DOS_SIG_ERR) continue;
+        taken_signal = pending_os[n];
         if (h == DOS_SIG_DFL) {
             // The run time's default for these signals ends the program.
             dos_exit(n == DOS_SIGINT ? 0 : 3);
@@ -103,14 +107,18 @@ void dos_poll_signals() {
 void dos_raise(int dos_signo) {
     if (dos_signo <= 0 || dos_signo >= DOS_SIGNALS) return;
     pending[dos_signo] = 1;
+    pending_os[dos_signo] = 0;   // the program's own (Ctrl-C or a close in the window): no system signal
     dos_any_signal = 1;
 }
+
+int dos_signal_taken() { return taken_signal; }
 
 void dos_signals_reset() {
     for (int n = 0; n < DOS_SIGNALS; n++) {
         handlers[n] = DOS_SIG_DFL;
         pending[n] = 0;
     }
+    taken_signal = 0;
     dos_any_signal = 0;
     dispatching = false;
 }

@@ -10,5 +10,8 @@ inline bool dos_signal_pending() { return dos_any_signal != 0; }
 void dos_poll_signals();
 // Records a signal as if it arrived.
 void dos_raise(int dos_signo);
+// The system's number of the last signal from outside acted on (its handler or the default
+// ran), or 0; one that dos_raise records counts as none.
+int dos_signal_taken();
 // Every handler back to the default, nothing recorded.
 void dos_signals_reset();

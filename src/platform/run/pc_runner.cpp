@@ -81,6 +81,9 @@ void print_help() {
         "  --audio=FILE     write the speaker's sound to FILE: .wav, .flac, .ogg, .aiff, .aif or .au\n"
         "  --log=FILE       write the call log to FILE\n"
         "  --record=FILE    append every line typed at the window's prompt to FILE\n"
+        "  -q, --quiet      no warnings on standard error\n"
+        "  --strict         exit 1 if a line was warned of or .require failed, 128 + N on signal N\n"
+        "  --encoding=NAME  auto, cp437 or utf-8: how script bytes become characters (default auto)\n"
         "  --headless       no window, virtual clock\n"
         "  --window         show the window\n"
         "  --help           show this help\n"
@@ -135,7 +138,7 @@ int open_record(const PcSettings& s) {
     char memory[24] = "";
     if (s.memory_kb != 256) std::snprintf(memory, sizeof memory, " --memory=%d", s.memory_kb);
     char header[160];
-    const int n = std::snprintf(header, sizeof header, "# typed at zyp --adapter=%s --monitor=%s%s on %s\n",
+    const int n = std::snprintf(header, sizeof header, "# typed at zyp --adapter=%s --monitor=%s%s --encoding=cp437 on %s\n",
                                 name_of(ADAPTERS, std::size(ADAPTERS), s.adapter),
                                 name_of(MONITORS, std::size(MONITORS), s.monitor), memory, when);
     if (write(fd, header, static_cast<size_t>(n)) != n) {
@@ -194,6 +197,19 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
         } else if ((v = value_of("--record"))) {
             if (!*v) return bad_option("missing file name in", a);
             s->record = v;
+        } else if (std::strcmp(a, "-q") == 0 || std::strcmp(a, "--quiet") == 0) {
+            s->quiet = true;
+        } else if (std::strcmp(a, "--strict") == 0) {
+            s->strict = true;
+        } else if ((v = value_of("--encoding"))) {
+            if (std::strcmp(v, "auto") == 0)
+                s->encoding = PC_ENCODING_AUTO;
+            else if (std::strcmp(v, "cp437") == 0)
+                s->encoding = PC_ENCODING_CP437;
+            else if (std::strcmp(v, "utf-8") == 0)
+                s->encoding = PC_ENCODING_UTF8;
+            else
+                return bad_option("encoding must be auto, cp437 or utf-8, not", v);
         } else if (std::strcmp(a, "--headless") == 0) {
             headless = true;
         } else if (std::strcmp(a, "--window") == 0) {
@@ -239,6 +255,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         }
     }
     int script_fd = -1, record_fd = -1;
+    pc_input_set_encoding(s.encoding);
     static OutputFile picture_output;
     // Undoes what was opened so far when an output or the script cannot be opened.
     auto abandon = [&]() {
@@ -315,6 +332,8 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         pc_input_set_idle(front_end.poll);
     }
     dos_signals_reset();
+    const bool named_script = !s.script.empty() && s.script != "-";
+    dos_warnings_reset(named_script ? s.script.c_str() : "-", s.quiet);
     dos_stdout_reset(output_to_stdout(picture.c_str()) || output_to_stdout(s.audio.c_str()) ||
                      output_to_stdout(s.log.c_str()));
     if (reset) reset();
@@ -327,6 +346,12 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     }
     std::fflush(stdout);
     if (output_status) status = output_status;
+    if (s.strict) {
+        if (const int signal_number = dos_signal_taken())
+            status = 128 + signal_number;
+        else if (!status && (dos_warnings_given()))
+            status = 1;
+    }
 
     // Complete the outputs: each failure is reported and makes the exit status 1.
     const Snapshot* screen = machine_capture();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dos/pc_input.h"
+
 struct PcSettings {
     int16_t adapter = 8;
     int16_t monitor = -1;        // -1: the adapter's usual monitor
@@ -16,6 +18,9 @@ struct PcSettings {
     bool window_requested = false;   // --window: no display is an error, not a fallback
     bool default_picture = true;     // headless without --png: write zyp.png
     std::string adapter_name = "vga";
+    bool quiet = false;              // no warnings on standard error
+    bool strict = false;             // warnings, a failed .require or a signal fail the run
+    PcEncoding encoding = PC_ENCODING_AUTO;
 };
 
 using pc_program = void (*)();
