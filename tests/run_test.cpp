@@ -83,7 +83,8 @@ TEST(Settings, BadOptionsStopBeforeTheRun) {
     const char* cases[] = {"--bogus",       "--adapter=xga", "--monitor=tv",  "--memory=128", "--png=",
                            "a.zyp b.zyp",   "--window --headless", "--audio=x.mp3", "--audio=x.opus",
                            "--audio=x.png", "--audio=x.txt", "--audio=noext", "--audio=x.wav.gz",
-                           "--record="};
+                           "--record=",     "--watch",       "--watch -",     "--watch --headless in.zyp",
+                           "--watch --audio=x.wav in.zyp"};
     for (const char* options : cases) {
         RunResult r = run_zyp(std::string(options) + " --log=log.txt", ".dot\n");
         EXPECT_EQ(r.status, 2) << options;

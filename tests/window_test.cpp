@@ -411,6 +411,49 @@ TEST_F(InWindow, ClosingDuringTheKeyWaitCountsAsTheKey) {
     EXPECT_NE(read_file(dir + "/log.txt").find("wait_for_key() = 0"), std::string::npos);
 }
 
+// A watched script runs again from the start state on every save, in place or by an
+// editor's rename; the key wait does not end the watch, closing the window does, and the
+// picture is the last run's.
+TEST_F(InWindow, WatchedScriptRunsAgainOnEverySave) {
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+        return n;
+    };
+    write_file(dir + "/s.zyp", ".color red\n.fbox 0 0 100 100\n");
+    start("--watch --log=log.txt --png=p.png s.zyp");
+    std::string id = find_window();
+    ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+    ASSERT_TRUE(wait_for_log("_rectangle(3, 0, 0, 63, 49)"));
+    EXPECT_NE(shell_output("DISPLAY=" + server + " xdotool getwindowname " + id).find("ZYP - VGA - run at "),
+              std::string::npos);
+    xdotool("key --window " + id + " space");
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "a key ended the watch";
+
+    write_file(dir + "/s.zyp", ".fbox 0 0 500 500\n.oops\n");
+    ASSERT_TRUE(wait_for_log("_rectangle(3, 0, 0, 319, 249)"));
+    for (int i = 0; i < 100 && read_file(dir + "/err.txt").find("s.zyp:2: warning") == std::string::npos; i++)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_NE(read_file(dir + "/err.txt").find("s.zyp:2: warning: unknown command"), std::string::npos);
+
+    write_file(dir + "/t.zyp", ".fcircle 500 300 150\n");
+    ASSERT_EQ(rename((dir + "/t.zyp").c_str(), (dir + "/s.zyp").c_str()), 0);
+    ASSERT_TRUE(wait_for_log("_ellipse("));
+    std::string log = read_file(dir + "/log.txt");
+    EXPECT_EQ(count(log, "_setvideomode(18)"), 3u);
+    EXPECT_EQ(count(log, "_setcolor(4)"), 1u) << "the rerun starts from the start state, white";
+    EXPECT_EQ(log.find("wait_for_key"), std::string::npos);
+
+    std::this_thread::sleep_for(300ms);
+    close_window(id);
+    EXPECT_EQ(wait_exit(), 0);
+    Picture p;
+    ASSERT_TRUE(read_png(dir + "/p.png", &p));
+    EXPECT_EQ(p.at(5, 5), 0u) << "the boxes of the runs before are gone";
+    EXPECT_EQ(p.at(p.width / 2, p.height * 3 / 8), 0xFFFFFFu);
+}
+
 TEST_F(InWindow, SignalAtTheKeyWaitEndsTheRunWithTheDisplayRestored) {
     for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal_number));

@@ -285,6 +285,7 @@ long console_wait_key() {
         case FRONT_END_CLOSED: key = 0, waiting = false; break;   // closing counts as a key
         case FRONT_END_KEY:
             if (character_of(e) == CTRL_C) dos_raise(DOS_SIGINT);
+            if (front_end.watch) break;   // a watched script's picture stands for the next save
             key = e.key, waiting = false;
             break;
         default: break;

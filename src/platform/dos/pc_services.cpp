@@ -32,6 +32,13 @@ void dos_idle_until(uint32_t target_ms) {
         if (static_cast<int32_t>(target_ms - machine.clock_ms) > 0) machine.clock_ms = target_ms;
         return;
     }
+    if (machine.first_wait_served) {
+        // A rerun's start pause was served by the run before it: the clock moves past it.
+        machine.first_wait_served = false;
+        const int32_t left = static_cast<int32_t>(target_ms - machine_clock());
+        if (left > 0) machine.start_time -= std::chrono::milliseconds(left);
+        return;
+    }
     if (front_end.next_event) {
         console_idle_until(target_ms);
         dos_poll_signals();

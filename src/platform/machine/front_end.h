@@ -36,7 +36,17 @@ struct FrontEnd {
     // What a paste brings, UTF-8, malloc'ed for the caller to free; null for nothing.
     char* (*clipboard)(bool selection) = nullptr;
     bool console = false;   // lines are typed in the front end, not read from standard input
+    // Set by the runner while it watches the script: the front end wakes for watch_fd and then
+    // calls watch, which throws WatchRerun when the script was saved. The key wait then ends
+    // on no key: the picture stands until the next save, Ctrl-C or closing.
+    int watch_fd = -1;
+    void (*watch)() = nullptr;
+    // Shows note after the window's title; set by the front end.
+    void (*title_note)(const char* note) = nullptr;
 };
+
+// Thrown out of a watched run when its script was saved: the runner runs it again.
+struct WatchRerun {};
 
 extern FrontEnd front_end;
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +86,7 @@ void print_help() {
         "  -q, --quiet      no warnings on standard error\n"
         "  --strict         exit 1 if a line was warned of or .require failed, 128 + N on signal N\n"
         "  --encoding=NAME  auto, cp437 or utf-8: how script bytes become characters (default auto)\n"
+        "  --watch          run SCRIPT again in the window whenever it is saved\n"
         "  --headless       no window, virtual clock\n"
         "  --window         show the window\n"
         "  --help           show this help\n"
@@ -150,6 +153,63 @@ int open_record(const PcSettings& s) {
     return fd;
 }
 
+// The watch on the script's folder: editors that save by rename or by delete-and-create
+// replace the file, so its name is watched, not its inode.
+int watch_fd = -1;
+std::string watch_name;
+
+int watch_start(const std::string& script) {
+    const size_t slash = script.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : script.substr(0, slash);
+    watch_name = slash == std::string::npos ? script : script.substr(slash + 1);
+    watch_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch_fd < 0) return -1;
+    if (inotify_add_watch(watch_fd, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+        const int e = errno;
+        close(watch_fd), watch_fd = -1;
+        errno = e;
+        return -1;
+    }
+    return watch_fd;
+}
+
+// True when the queued events hold a save of the script; drains them.
+bool watch_drain() {
+    alignas(inotify_event) char events[4096];
+    bool saved = false;
+    ssize_t n;
+    while ((n = read(watch_fd, events, sizeof events)) > 0)
+        for (ssize_t at = 0; at < n;) {
+            const inotify_event* e = reinterpret_cast<const inotify_event*>(events + at);
+            if (e->len && watch_name == e->name) saved = true;
+            at += static_cast<ssize_t>(sizeof *e + e->len);
+        }
+    return saved;
+}
+
+// Called by the front end; a save ends the run once the burst of events it makes is over.
+void watch_check() {
+    if (!watch_drain()) return;
+    pollfd p{watch_fd, POLLIN, 0};
+    for (int quiet_polls = 0; quiet_polls < 20 && poll(&p, 1, 50) > 0; quiet_polls++) watch_drain();
+    throw WatchRerun{};
+}
+
+void watch_stop() {
+    front_end.watch = nullptr;
+    front_end.watch_fd = -1;
+    if (watch_fd >= 0) close(watch_fd);
+    watch_fd = -1;
+}
+
+void note_run_time() {
+    char when[32] = "";
+    const time_t now = time(nullptr);
+    struct tm local;
+    if (localtime_r(&now, &local)) strftime(when, sizeof when, "run at %H:%M:%S", &local);
+    if (front_end.title_note) front_end.title_note(when);
+}
+
 }  // namespace
 
 int pc_parse_settings(int argc, char** argv, PcSettings* s) {
@@ -210,6 +270,8 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
                 s->encoding = PC_ENCODING_UTF8;
             else
                 return bad_option("encoding must be auto, cp437 or utf-8, not", v);
+        } else if (std::strcmp(a, "--watch") == 0) {
+            s->watch = true;
         } else if (std::strcmp(a, "--headless") == 0) {
             headless = true;
         } else if (std::strcmp(a, "--window") == 0) {
@@ -224,6 +286,13 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
         }
     }
     if (window && headless) return bad_option("cannot combine --window with", "--headless");
+    if (s->watch) {
+        // The reruns are shown, so a watch is a window run.
+        if (s->script.empty() || s->script == "-") return bad_option("--watch needs a script file, not", "-");
+        if (headless) return bad_option("cannot combine --watch with", "--headless");
+        if (!s->audio.empty()) return bad_option("cannot combine --watch with", "--audio");
+        window = true;
+    }
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool display_available = (display && *display) || (wayland && *wayland);
@@ -264,6 +333,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         sound_file_reset();
         if (script_fd >= 0) close(script_fd), pc_input_from_fd(0);
         if (record_fd >= 0) console_record(-1), close(record_fd);
+        watch_stop();
         if (!headless) window_stop();
         return 2;
     };
@@ -314,6 +384,14 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
             console_record(record_fd);
         }
     }
+    if (s.watch) {
+        if (watch_start(s.script) < 0) {
+            std::fprintf(stderr, "zyp: cannot watch script %s: %s\n", s.script.c_str(), std::strerror(errno));
+            return abandon();
+        }
+        front_end.watch_fd = watch_fd;
+        front_end.watch = watch_check;
+    }
     machine_reset(s.adapter, s.monitor, s.memory_kb, headless);
     speaker_clear_listeners();
     int output_status = 0;
@@ -339,11 +417,35 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     if (reset) reset();
 
     int status = 0;
-    try {
-        program();
-    } catch (const DosExit& e) {
-        status = e.status;
+    for (bool rerun = false;; rerun = true) {
+        if (rerun) {
+            // From the start state, on the script as it is now saved.
+            close(script_fd);
+            script_fd = open(s.script.c_str(), O_RDONLY | O_CLOEXEC);
+            if (script_fd >= 0) {
+                pc_input_from_fd(script_fd);
+            } else {
+                std::fprintf(stderr, "zyp: cannot read script %s: %s\n", s.script.c_str(), std::strerror(errno));
+                pc_input_from_memory("", 0);
+            }
+            speaker_port_write(0x61, 0x30);   // a tone cut off by the save stops
+            machine_reset(s.adapter, s.monitor, s.memory_kb, headless);
+            machine.first_wait_served = true;
+            dos_signals_reset();
+            dos_warnings_reset(s.script.c_str(), s.quiet);
+            if (reset) reset();
+        }
+        if (s.watch) note_run_time();
+        try {
+            program();
+        } catch (const DosExit& e) {
+            status = e.status;
+        } catch (const WatchRerun&) {
+            continue;
+        }
+        break;
     }
+    watch_stop();
     std::fflush(stdout);
     if (output_status) status = output_status;
     if (s.strict) {

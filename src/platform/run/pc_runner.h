@@ -21,6 +21,7 @@ struct PcSettings {
     bool quiet = false;              // no warnings on standard error
     bool strict = false;             // warnings, a failed .require or a signal fail the run
     PcEncoding encoding = PC_ENCODING_AUTO;
+    bool watch = false;              // run the script again whenever it is saved
 };
 
 using pc_program = void (*)();

@@ -179,10 +179,11 @@ int ms_until_due() {
 // (-1: no limit). Every event already queued must have been taken: SDL reads the connection
 // ahead, and a wait on it would then miss what it holds.
 void wait_events(int timeout) {
-    pollfd fds[2];
+    pollfd fds[3];
     nfds_t n = 0;
     if (wake_pipe[0] >= 0) fds[n++] = pollfd{wake_pipe[0], POLLIN, 0};
     if (display_fd >= 0) fds[n++] = pollfd{display_fd, POLLIN, 0};
+    if (front_end.watch_fd >= 0) fds[n++] = pollfd{front_end.watch_fd, POLLIN, 0};
     // A display whose connection cannot be watched, or signals without the pipe: looked at
     // on the frame's pace.
     const bool blind = !lost && window && display_fd < 0;
@@ -377,12 +378,14 @@ void on_poll() {
     last_pump = t;
     pump();
     present_if_due(BUSY_FRAME_MS);
+    if (front_end.watch) front_end.watch();
 }
 
 FrontEndEvent on_next_event(bool timed, uint32_t deadline) {
     FrontEndEvent got;
     for (;;) {
         if (dos_signal_pending()) break;
+        if (front_end.watch) front_end.watch();
         present_if_due();
         SDL_Event e;
         while (!check_lost() && SDL_PollEvent(&e))
@@ -414,6 +417,12 @@ char* on_clipboard(bool selection) {
         SDL_free(got);
     });
     return text;
+}
+
+void on_title_note(const char* note) {
+    std::string shown_title = title;
+    if (note && *note) shown_title = shown_title + " - " + note;
+    if (window && !lost) SDL_SetWindowTitle(window, shown_title.c_str());
 }
 
 void on_input_cursor(int row, int col) {
@@ -470,6 +479,7 @@ extern "C" bool zyp_module_window_start(const char* adapter_name, bool as_consol
     front_end.next_event = on_next_event;
     front_end.input_cursor = on_input_cursor;
     front_end.clipboard = on_clipboard;
+    front_end.title_note = on_title_note;
     front_end.console = console;
     presented_serial = ~0ull;
     last_present = 0;
