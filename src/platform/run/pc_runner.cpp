@@ -429,6 +429,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
                 pc_input_from_memory("", 0);
             }
             speaker_port_write(0x61, 0x30);   // a tone cut off by the save stops
+            if (front_end.input_cursor) front_end.input_cursor(0, 0);   // and a key wait's cursor
             machine_reset(s.adapter, s.monitor, s.memory_kb, headless);
             machine.first_wait_served = true;
             dos_signals_reset();
