@@ -1,6 +1,15 @@
 // harness.h: runs the zyp program on a script and collects what it produced.
 #pragma once
 
+// Defined in the AddressSanitizer build, where tests of memory and speed say nothing.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZYP_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZYP_UNDER_SANITIZER 1
+#endif
+#endif
+
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -467,14 +467,6 @@ long peak_kb(long lines, const std::string& dir) {
     return peak;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZYP_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZYP_UNDER_SANITIZER 1
-#endif
-#endif
-
 TEST(Hostile, TenMillionLinesInConstantMemory) {
 #ifdef ZYP_UNDER_SANITIZER
     GTEST_SKIP() << "memory and speed under the sanitizers say nothing about the program";

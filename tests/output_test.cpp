@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "harness.h"
 #include "outputs/output_file.h"
 #include "outputs/picture_file.h"
 #include "outputs/sound_file.h"
@@ -271,14 +272,6 @@ TEST(SoundFile, FrameLimitIsKeptToTheFrame) {
     EXPECT_EQ(sound_file_frame_limit(SOUND_OGG), UINT64_MAX);
     EXPECT_EQ(sound_file_frame_limit(SOUND_FLAC), (uint64_t{1} << 36) - 1);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ZYP_UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZYP_UNDER_SANITIZER 1
-#endif
-#endif
 
 // 13.6 hours of tone: the data would pass 4 GiB, which a WAV header cannot say. The run
 // fails and the old file stays. Some 5 s of writing to memory; more under the sanitizers.

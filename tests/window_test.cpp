@@ -195,6 +195,20 @@ protected:
         }
         return -1;
     }
+    // At the terminal's prompt: types line and Enter, waits for the log to show shown, ends
+    // the input with Ctrl-D and the key wait with a space.
+    void type_one_line(const std::string& line, const std::string& shown) {
+        start("--window --log=log.txt", true);
+        std::string id = find_window();
+        ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+        ASSERT_TRUE(wait_for_log("_displaycursor(1)\n"));
+        xdotool("type --window " + id + " --delay 20 '" + line + "'");
+        xdotool("key --window " + id + " Return");
+        ASSERT_TRUE(wait_for_log(shown));
+        xdotool("key --window " + id + " ctrl+d");
+        ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
+        xdotool("key --window " + id + " space");
+    }
     // The window manager's close request, as a title bar's close button sends it.
     void close_window(const std::string& id) {
         Display* d = XOpenDisplay(server.c_str());
@@ -310,16 +324,7 @@ TEST_F(InWindow, PictureStandsAtFourToThreeOnTheDisplay) {
 }
 
 TEST_F(InWindow, TypedLineDrawsAndCtrlDEndsTheInput) {
-    start("--window --log=log.txt", true);
-    std::string id = find_window();
-    ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
-    ASSERT_TRUE(wait_for_log("_displaycursor(1)\n"));
-    xdotool("type --window " + id + " --delay 20 '.fbox 0 0 1000 640'");
-    xdotool("key --window " + id + " Return");
-    ASSERT_TRUE(wait_for_log("_outtext(\".fbox 0 0 1000 640\")"));
-    xdotool("key --window " + id + " ctrl+d");
-    ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
-    xdotool("key --window " + id + " space");
+    ASSERT_NO_FATAL_FAILURE(type_one_line(".fbox 0 0 1000 640", "_outtext(\".fbox 0 0 1000 640\")"));
     EXPECT_EQ(wait_exit(), 0) << read_file(dir + "/err.txt") << read_file(dir + "/out.txt");
     std::string log = read_file(dir + "/log.txt");
     EXPECT_NE(log.find("_rectangle(3, 0, 0, 639, 319)"), std::string::npos);
@@ -328,16 +333,7 @@ TEST_F(InWindow, TypedLineDrawsAndCtrlDEndsTheInput) {
 
 // The status row shows a typed line's mistake; standard error stays for scripts.
 TEST_F(InWindow, TypedLinesAreNotWarnedOf) {
-    start("--window --log=log.txt", true);
-    std::string id = find_window();
-    ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
-    ASSERT_TRUE(wait_for_log("_displaycursor(1)\n"));
-    xdotool("type --window " + id + " --delay 20 '.oops'");
-    xdotool("key --window " + id + " Return");
-    ASSERT_TRUE(wait_for_log("_outtext(\"Unknown command '.oops'\")"));
-    xdotool("key --window " + id + " ctrl+d");
-    ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
-    xdotool("key --window " + id + " space");
+    ASSERT_NO_FATAL_FAILURE(type_one_line(".oops", "_outtext(\"Unknown command '.oops'\")"));
     EXPECT_EQ(wait_exit(), 0);
     // On the terminal standard error is the output's.
     const std::string texts = read_file(dir + "/out.txt") + read_file(dir + "/err.txt");

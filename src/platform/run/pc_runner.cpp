@@ -307,6 +307,19 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
     return -1;
 }
 
+namespace {
+
+// The script's descriptor, or -1 with errno. A folder opens but is no script (EISDIR); a FIFO
+// or a device is read as a stream.
+int open_script(const char* path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) close(fd), fd = -1, errno = EISDIR;
+    return fd;
+}
+
+}  // namespace
+
 int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     std::string error;
     if (refuse_collisions(s, s.png, "--png") >= 0) return 2;
@@ -324,6 +337,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         }
     }
     int script_fd = -1, record_fd = -1;
+    const bool named_script = !s.script.empty() && s.script != "-";
     pc_input_set_encoding(s.encoding);
     static OutputFile picture_output;
     // Undoes what was opened so far when an output or the script cannot be opened.
@@ -358,12 +372,8 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         std::fprintf(stderr, "zyp: cannot create sound file %s\n", error.c_str());
         return abandon();
     }
-    if (!s.script.empty() && s.script != "-") {
-        script_fd = open(s.script.c_str(), O_RDONLY);
-        // A folder opens but is no script; a FIFO or a device is read as a stream.
-        struct stat st;
-        if (script_fd >= 0 && fstat(script_fd, &st) == 0 && S_ISDIR(st.st_mode))
-            close(script_fd), script_fd = -1, errno = EISDIR;
+    if (named_script) {
+        script_fd = open_script(s.script.c_str());
         if (script_fd < 0) {
             std::fprintf(stderr, "zyp: cannot read script %s: %s\n", s.script.c_str(), std::strerror(errno));
             return abandon();
@@ -409,19 +419,15 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         if (sound_device_open()) speaker_add_listener(sound_device_speaker);
         pc_input_set_idle(front_end.poll);
     }
-    dos_signals_reset();
-    const bool named_script = !s.script.empty() && s.script != "-";
-    dos_warnings_reset(named_script ? s.script.c_str() : "-", s.quiet);
     dos_stdout_reset(output_to_stdout(picture.c_str()) || output_to_stdout(s.audio.c_str()) ||
                      output_to_stdout(s.log.c_str()));
-    if (reset) reset();
 
     int status = 0;
     for (bool rerun = false;; rerun = true) {
         if (rerun) {
             // From the start state, on the script as it is now saved.
             close(script_fd);
-            script_fd = open(s.script.c_str(), O_RDONLY | O_CLOEXEC);
+            script_fd = open_script(s.script.c_str());
             if (script_fd >= 0) {
                 pc_input_from_fd(script_fd);
             } else {
@@ -432,10 +438,11 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
             if (front_end.input_cursor) front_end.input_cursor(0, 0);   // and a key wait's cursor
             machine_reset(s.adapter, s.monitor, s.memory_kb, headless);
             machine.first_wait_served = true;
-            dos_signals_reset();
-            dos_warnings_reset(s.script.c_str(), s.quiet);
-            if (reset) reset();
         }
+        // The program's start state, each run.
+        dos_signals_reset();
+        dos_warnings_reset(named_script ? s.script.c_str() : "-", s.quiet);
+        if (reset) reset();
         if (s.watch) note_run_time();
         try {
             program();
@@ -483,9 +490,8 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     }
     // Input that could not be read is no end of the script: the outputs are kept, the run failed.
     if (int e = pc_input_error()) {
-        const bool named = !s.script.empty() && s.script != "-";
-        std::fprintf(stderr, "zyp: cannot read %s%s: %s\n", named ? "script " : "standard input",
-                     named ? s.script.c_str() : "", std::strerror(e));
+        std::fprintf(stderr, "zyp: cannot read %s%s: %s\n", named_script ? "script " : "standard input",
+                     named_script ? s.script.c_str() : "", std::strerror(e));
         status = 1;
     }
     // Standard output was part of the run too: the picture is written, the run failed.
