@@ -29,7 +29,7 @@ uint32_t dos_clock_ms() {
 void dos_idle_until(uint32_t target_ms) {
     dos_poll_signals();
     if (machine.headless) {
-        if (static_cast<int32_t>(target_ms - machine.clock_ms) > 0) machine.clock_ms = target_ms;
+        machine_clock_advance(target_ms);
         return;
     }
     if (machine.first_wait_served) {

@@ -175,6 +175,14 @@ uint32_t machine_clock() {
         std::chrono::duration_cast<std::chrono::milliseconds>(now - machine.start_time).count());
 }
 
+void (*machine_clock_watcher)(uint32_t, uint32_t) = nullptr;
+
+void machine_clock_advance(uint32_t target_ms) {
+    if (static_cast<int32_t>(target_ms - machine.clock_ms) <= 0) return;
+    if (machine_clock_watcher) machine_clock_watcher(machine.clock_ms, target_ms);
+    machine.clock_ms = target_ms;
+}
+
 void machine_take_snapshot() {
     if (!machine_in_graphics()) return;
     font_flush();

@@ -97,6 +97,10 @@ const Snapshot* machine_capture();
 
 // Current clock reading in milliseconds (virtual headless, real in a window).
 uint32_t machine_clock();
+// Moves the virtual clock on to target_ms (never back). What records the screen over time
+// (the video) is told first, while the screen still stands as it did until then.
+void machine_clock_advance(uint32_t target_ms);
+extern void (*machine_clock_watcher)(uint32_t from_ms, uint32_t to_ms);
 
 
 

@@ -10,30 +10,21 @@
 #include <cmath>
 
 #include "outputs/sound_file.h"
+#include "outputs/speaker_wave.h"
 #include "zyp_limits.h"
 
 namespace {
 
-constexpr int16_t kLevel = 8000;
-// Above this the speaker's tone is inaudible and a sampled square wave is only aliasing: silence.
-constexpr double kHighestTone = 20000.0;
 constexpr size_t kBlock = 8192;
 
 SNDFILE* sound = nullptr;
 int16_t block[kBlock];
 size_t block_used = 0;
-uint64_t written = 0;       // frames generated so far
-// Position in the wave in units of 2^-32 half-periods, one whole period wide; the step is per frame.
-constexpr int kPhaseBits = 32;
-constexpr uint64_t kPhaseMask = (uint64_t{2} << kPhaseBits) - 1;
-uint64_t phase = 0;
-uint64_t tone_step = 0;     // 0 while silent
+SpeakerWave wave(AUDIO_RATE);
 uint64_t frame_limit = 0;   // what the format's size fields can hold
 const char* format_name = "";
 bool failed = false;
 std::string failure;
-
-uint64_t frame_at(uint32_t ms) { return static_cast<uint64_t>(ms) * AUDIO_RATE / 1000; }
 
 void flush_block() {
     if (block_used == 0) return;
@@ -55,10 +46,9 @@ void put_run(int16_t value, uint64_t count) {
     }
 }
 
-// Generates frames [written, end) at the current tone, carrying the phase on. Phase is fixed
-// point so that splitting a stretch at any event yields exactly the same samples.
+// Generates frames up to end at the current tone.
 void generate_to(uint64_t end) {
-    if (end <= written || failed) return;
+    if (end <= wave.frames() || failed) return;
     // Past what its header can say the file would lie about its length: it fails whole.
     if (end > frame_limit) {
         failed = true;
@@ -66,28 +56,7 @@ void generate_to(uint64_t end) {
                   " seconds of sound";
         return;
     }
-    uint64_t count = end - written;
-    written = end;
-    if (tone_step == 0) {
-        put_run(0, count);
-        return;
-    }
-    while (count > 0) {
-        // Chunks keep phase + k * step far from 64-bit overflow on endless tones.
-        uint64_t chunk = std::min<uint64_t>(count, uint64_t{1} << 24);
-        uint64_t k = 0;
-        uint64_t half = phase >> kPhaseBits;
-        while (k < chunk) {
-            // First frame of the next half-period: phase + k * step reaches (half + 1) << kPhaseBits.
-            uint64_t next = (((half + 1) << kPhaseBits) - phase + tone_step - 1) / tone_step;
-            uint64_t stop = std::min(chunk, next);
-            put_run((half & 1) ? -kLevel : kLevel, stop - k);
-            k = stop;
-            ++half;
-        }
-        phase = (phase + chunk * tone_step) & kPhaseMask;
-        count -= chunk;
-    }
+    wave.render(end - wave.frames(), put_run);
 }
 
 struct Choice {
@@ -111,9 +80,7 @@ Choice format_for(int format) {
 void clear_state() {
     sound = nullptr;
     block_used = 0;
-    written = 0;
-    phase = 0;
-    tone_step = 0;
+    wave.reset(AUDIO_RATE);
     failed = false;
     failure.clear();
 }
@@ -153,13 +120,8 @@ extern "C" bool zyp_module_sound_file_is_open() { return sound != nullptr; }
 
 extern "C" void zyp_module_sound_file_speaker(uint32_t ms, double frequency_hz) {
     if (!sound) return;
-    generate_to(frame_at(ms));
-    bool audible = frequency_hz > 0 && frequency_hz <= kHighestTone;  // NaN fails both
-    uint64_t step =
-        audible ? static_cast<uint64_t>(std::llround(std::ldexp(frequency_hz * 2 / AUDIO_RATE, kPhaseBits))) : 0;
-    // A fresh tone starts at the top of its wave; a change of pitch carries the phase on.
-    if (tone_step == 0) phase = 0;
-    tone_step = step;
+    generate_to(wave.frame_at(ms));
+    wave.set_tone(frequency_hz);
 }
 
 extern "C" bool zyp_module_sound_file_close(uint32_t end_ms, std::string* error) {
@@ -167,7 +129,7 @@ extern "C" bool zyp_module_sound_file_close(uint32_t end_ms, std::string* error)
         if (error) *error = "no sound file open";
         return false;
     }
-    generate_to(frame_at(end_ms));
+    generate_to(wave.frame_at(end_ms));
     flush_block();
     bool ok = !failed;
     std::string message = failure;
