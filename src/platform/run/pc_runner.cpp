@@ -1,6 +1,7 @@
 // pc_runner.cpp: settings, outputs and the life of one run of the emulated PC.
 #include "run/pc_runner.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "outputs/sound_device.h"
 #include "outputs/sound_file.h"
 #include "machine/speaker.h"
+#include "outputs/video.h"
 #include "outputs/window.h"
 
 #ifndef ZYP_VERSION
@@ -64,6 +66,25 @@ int16_t usual_monitor(int16_t adapter) {
     case 32: return 1;
     default: return 16;
     }
+}
+
+// A whole decimal number from lo to hi; false for anything else.
+bool parse_int(const char* v, long lo, long hi, int* out) {
+    if (!std::isdigit(static_cast<unsigned char>(*v))) return false;
+    errno = 0;
+    char* end;
+    const long n = std::strtol(v, &end, 10);
+    if (*end || errno || n < lo || n > hi) return false;
+    *out = static_cast<int>(n);
+    return true;
+}
+
+// WxH, each even (the video's colour planes are halved) and 16 to 3840 by 16 to 2160.
+bool parse_size(const char* v, int* w, int* h) {
+    const char* x = std::strchr(v, 'x');
+    if (!x) return false;
+    const std::string width(v, x);
+    return parse_int(width.c_str(), 16, 3840, w) && parse_int(x + 1, 16, 2160, h) && *w % 2 == 0 && *h % 2 == 0;
 }
 
 int bad_option(const char* message, const char* arg) {
@@ -270,6 +291,36 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
                 s->encoding = PC_ENCODING_UTF8;
             else
                 return bad_option("encoding must be auto, cp437 or utf-8, not", v);
+        } else if ((v = value_of("--video"))) {
+            if (!*v) return bad_option("missing file name in", a);
+            if (video_format(v) == VIDEO_NONE) {
+                const std::string message = std::string("video file names end in ") + VIDEO_FILE_EXTENSIONS + ", not";
+                return bad_option(message.c_str(), v);
+            }
+            s->video = v;
+        } else if ((v = value_of("--fps"))) {
+            if (!parse_int(v, 1, 120, &s->fps)) return bad_option("frame rate must be 1 to 120, not", v);
+        } else if ((v = value_of("--video-size"))) {
+            if (!parse_size(v, &s->video_width, &s->video_height))
+                return bad_option("video size must be WxH, even, 16x16 to 3840x2160, not", v);
+        } else if ((v = value_of("--pace"))) {
+            if (!parse_int(v, 0, 60000, &s->pace_ms)) return bad_option("pace must be 0 to 60000 ms, not", v);
+        } else if ((v = value_of("--png-scale"))) {
+            if (!parse_int(v, 1, 8, &s->png_scale)) return bad_option("picture scale must be 1 to 8, not", v);
+        } else if (std::strcmp(a, "--png-aspect") == 0) {
+            s->png_aspect = true;
+        } else if ((v = value_of("--tint"))) {
+            size_t i = 0;
+            while (i < std::size(PC_TINTS) && std::strcmp(PC_TINTS[i], v) != 0) i++;
+            if (i == std::size(PC_TINTS)) return bad_option("tint must be white, green, amber or paperwhite, not", v);
+            s->tint = static_cast<int>(i);
+        } else if ((v = value_of("--speaker"))) {
+            if (std::strcmp(v, "square") == 0)
+                s->speaker_cone = false;
+            else if (std::strcmp(v, "cone") == 0)
+                s->speaker_cone = true;
+            else
+                return bad_option("speaker must be square or cone, not", v);
         } else if (std::strcmp(a, "--watch") == 0) {
             s->watch = true;
         } else if (std::strcmp(a, "--headless") == 0) {
@@ -301,7 +352,7 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
         return 2;
     }
     // A picture file without --window is a batch job; otherwise a display means a window.
-    s->headless = headless || (!window && (!s->png.empty() || !display_available));
+    s->headless = headless || (!window && (!s->png.empty() || !s->video.empty() || !display_available));
     s->window_requested = window;
     if (!monitor_given) s->monitor = usual_monitor(s->adapter);
     return -1;

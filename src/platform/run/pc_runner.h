@@ -22,7 +22,19 @@ struct PcSettings {
     bool strict = false;             // warnings, a failed .require or a signal fail the run
     PcEncoding encoding = PC_ENCODING_AUTO;
     bool watch = false;              // run the script again whenever it is saved
+    // Sharing a run.
+    std::string video;               // the run as a video
+    int fps = 30;
+    int video_width = 960, video_height = 720;
+    int pace_ms = 0;                 // the clock moves on this much after every line
+    int png_scale = 1;               // the picture and the screenshot this many times larger
+    bool png_aspect = false;         // the picture at 4:3
+    int tint = 0;                    // a monochrome monitor's phosphor: PC_TINTS
+    bool speaker_cone = false;       // the small speaker's sound, not the ideal square wave
 };
+
+// The phosphors of --tint, in the order of PcSettings::tint.
+constexpr const char* PC_TINTS[] = {"white", "green", "amber", "paperwhite"};
 
 using pc_program = void (*)();
 
