@@ -31,6 +31,7 @@ constexpr int MAX_TEXT_ROWS = 30;
 constexpr int MAX_CELL_HEIGHT = 16;
 constexpr int AUDIO_RATE = 44100;               // sample rate of the sound file and the sound device
 constexpr std::size_t MAX_INPUT_LINE = 1 << 20; // standard input line buffer, its NUL included
+constexpr std::size_t MAX_SCRIPTS = 64;        // scripts read one after the other as one input
 
 // The screen: drawing above two status rows at the foot of the text window.
 constexpr int16_t MESSAGE_ROW = 22;             // the line being run, or a message

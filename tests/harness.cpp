@@ -27,7 +27,8 @@ void write_file(const std::string& path, const std::string& text) {
     out << text;
 }
 
-RunResult run_zyp(const std::string& options, const std::string& script) {
+RunResult run_zyp(const std::string& options, const std::string& script,
+                  const std::vector<std::pair<std::string, std::string>>& files) {
     static std::atomic<int> serial{0};
     RunResult r;
     // One folder per test and run, named after the test so a rerun replaces it.
@@ -39,6 +40,7 @@ RunResult run_zyp(const std::string& options, const std::string& script) {
     fs::remove_all(r.dir);
     fs::create_directories(r.dir);
     write_file(r.dir + "/in.zyp", script);
+    for (const auto& [file, text] : files) write_file(r.dir + "/" + file, text);
     std::string opts = options;
     if (opts.find("--log=") == std::string::npos) opts += " --log=log.txt";
     std::string command = "cd '" + r.dir + "' && '" ZYP_BINARY "' " + opts + " < in.zyp > out.txt 2> err.txt";

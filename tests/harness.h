@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct RunResult {
@@ -22,7 +23,9 @@ struct RunResult {
 
 // Runs the built binary in a fresh folder with the script on standard input. Options may
 // name files in that folder by relative paths; --log=log.txt is added unless options has one.
-RunResult run_zyp(const std::string& options, const std::string& script);
+// files are written there first, each a name and its text.
+RunResult run_zyp(const std::string& options, const std::string& script,
+                  const std::vector<std::pair<std::string, std::string>>& files = {});
 
 // The call log's lines; with drop_status, the status-row repaints (text position, text and
 // cursor calls) are left out, so a test sees the drawing calls alone.

@@ -81,7 +81,7 @@ std::string noisy_script() {
 
 TEST(Settings, BadOptionsStopBeforeTheRun) {
     const char* cases[] = {"--bogus",       "--adapter=xga", "--monitor=tv",  "--memory=128", "--png=",
-                           "a.zyp b.zyp",   "--window --headless", "--audio=x.mp3", "--audio=x.opus",
+                           "--window --headless", "--audio=x.mp3", "--audio=x.opus",
                            "--audio=x.png", "--audio=x.txt", "--audio=noext", "--audio=x.wav.gz",
                            "--record=",     "--watch",       "--watch -",     "--watch --headless in.zyp",
                            "--watch --audio=x.wav in.zyp"};

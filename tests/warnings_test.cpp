@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Encoding, ::testing::ValuesIn(ENCODING_CASES),
 TEST(Encoding, UnknownNameIsRefused) {
     RunResult r = run_zyp(HEADLESS + "--encoding=latin1", ".dot 1 1\n");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("encoding must be auto, cp437 or utf-8, not 'latin1'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("unknown encoding 'latin1' for --encoding (auto, cp437, utf-8)"), std::string::npos) << r.err;
 }
 
 }  // namespace

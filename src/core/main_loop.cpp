@@ -121,7 +121,7 @@ void zyp_main() {
     install_handler(DOS_SIGINT, "Can't set CTRL-C interrupt - see DOS manual.\n");
     install_handler(DOS_SIGABRT, "Can't set abort on certain errors - see DOS manual.\n");
     install_handler(DOS_SIGFPE, "Can't check for floating point errors - see DOS manual.\n");
-    dos_printf("Plotwerk  \"ZYP\" 1.0 for the emulated PC\n");
+    dos_printf("Plotwerk  \"ZYP\" " ZYP_VERSION " for the emulated PC\n");
     wait_ms(600);
     cgatext_enabled = 0;
     trace_enabled = 0;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "byte_pieces.h"
+#include "zyp_limits.h"
 #include "line_growth.h"
 #include "machine/glyphs.h"
 #include "machine/machine.h"
@@ -25,6 +26,16 @@ constexpr char CTRL_Z = 0x1A;
 
 int input_fd = 0;
 bool input_regular = false;          // a regular file: always readable, never waited for
+// The sources read one after the other as one input, and the line each one's first starts.
+struct Source {
+    int fd;
+    const char* name;    // null: the one name of the warnings
+    long first_line;     // the number of the line its first byte is in
+    long first_start;    // of the first line that starts in it: one more when that byte goes on a line
+};
+Source sources[MAX_SCRIPTS];
+std::size_t source_count = 0, source_at = 0;
+bool line_open = false;              // the line being read has bytes from the source before
 const char* memory_data = nullptr;   // memory source when not null
 std::size_t memory_size = 0;
 char block[BLOCK_SIZE];
@@ -160,6 +171,12 @@ void reset_state() {
     block_start = nullptr;
 }
 
+void choose_fd(int fd) {
+    input_fd = fd;
+    struct stat st;
+    input_regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // Blocks until the descriptor has input (or its end, or an error) or a signal is recorded. The
 // signals are held back from the check into ppoll, so one arriving in between ends the wait.
 void wait_for_input() {
@@ -213,6 +230,17 @@ bool refill(bool* interrupted) {
             return true;
         }
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        // The end of one source goes on into the next, as if they were one file. A line it
+        // cut belongs to the source it started in; each source's mark and encoding are its own.
+        if (n == 0 && source_at + 1 < source_count) {
+            Source& next = sources[++source_at];
+            next.first_line = line_number + 1;
+            next.first_start = next.first_line + (line_open ? 1 : 0);
+            choose_fd(next.fd);
+            at_start = true;
+            if (chosen_encoding == PC_ENCODING_AUTO) decoding = false;
+            continue;
+        }
         // End of file, or a read error: both end the input, and the error fails the run.
         if (n < 0) read_error = errno;
         at_end = true;
@@ -223,15 +251,24 @@ bool refill(bool* interrupted) {
 }  // namespace
 
 void pc_input_from_fd(int fd) {
-    input_fd = fd;
-    struct stat st;
-    input_regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const char* none = nullptr;
+    pc_input_from_fds(&fd, &none, 1);
+}
+
+void pc_input_from_fds(const int* fds, const char* const* names, std::size_t count) {
+    source_count = std::min(std::max<std::size_t>(count, 1), MAX_SCRIPTS);
+    for (std::size_t i = 0; i < source_count; i++) sources[i] = {count ? fds[i] : 0, count ? names[i] : nullptr, 1, 1};
+    source_at = 0;
+    choose_fd(sources[0].fd);
     memory_data = nullptr;
     memory_size = 0;
     reset_state();
 }
 
 void pc_input_from_memory(const char* data, std::size_t size) {
+    source_count = 1;
+    source_at = 0;
+    sources[0] = {0, nullptr, 1, 1};
     memory_data = data;
     memory_size = size;
     reset_state();
@@ -278,6 +315,7 @@ long pc_input_line(char** line, std::size_t* capacity) {
     for (;;) {
         if (cursor == block_end) {
             bool interrupted;
+            line_open = length || dropping;
             if (!refill(&interrupted)) {
                 if (!interrupted) return finish(true);
                 // The signal is served before the line is done; the next call goes on with it.
@@ -321,6 +359,15 @@ long pc_input_line(char** line, std::size_t* capacity) {
 bool pc_input_eof() { return eof_indicator; }
 
 long pc_input_line_number() { return line_number; }
+
+const char* pc_input_source_name() { return sources[source_at].name; }
+
+const char* pc_input_line_source(long* line) {
+    std::size_t i = source_at;
+    while (i > 0 && sources[i].first_start > line_number) i--;
+    *line = line_number - sources[i].first_line + 1;
+    return sources[i].name;
+}
 
 std::size_t pc_input_char_offset(std::size_t index) {
     if (!decoding) return index;

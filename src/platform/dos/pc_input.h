@@ -14,6 +14,9 @@ constexpr long PC_INPUT_INTERRUPTED = -2;
 
 // Reads from a file descriptor (not closed by the input).
 void pc_input_from_fd(int fd);
+// Reads from each descriptor in turn, as one input (count at most MAX_SCRIPTS); names are
+// the sources' names in the warnings.
+void pc_input_from_fds(const int* fds, const char* const* names, std::size_t count);
 // Reads from a copy-free view of memory that outlives the run.
 void pc_input_from_memory(const char* data, std::size_t size);
 // While a read would block, idle is called about every 16 ms (the window stays alive).
@@ -28,6 +31,11 @@ bool pc_input_eof();
 // as it was read: its length, and its first PC_INPUT_RAW_KEEP bytes.
 constexpr std::size_t PC_INPUT_RAW_KEEP = 320;
 long pc_input_line_number();
+// Where the last line read starts: its source's name (null for the one name given to the
+// warnings) and its number there.
+const char* pc_input_line_source(long* line);
+// The name of the source being read (null for the one name of the warnings).
+const char* pc_input_source_name();
 const char* pc_input_raw_line(std::size_t* length);
 // The byte offset in the last line as read of its character index (as the PC sees the line).
 std::size_t pc_input_char_offset(std::size_t index);

@@ -188,7 +188,9 @@ void dos_warning(const char* text, const char* line, const char* word) {
     for (std::size_t i = begin; i < end && n < sizeof quote - 1; i++)
         quote[n++] = static_cast<unsigned char>(raw[i]) < 0x20 || raw[i] == 0x7F ? ' ' : raw[i];
     quote[n] = '\0';
-    std::fprintf(stderr, "%s:%ld: warning: %s\n    %s%s\n", warning_source, pc_input_line_number(), text,
+    long line_number;
+    const char* source = pc_input_line_source(&line_number);
+    std::fprintf(stderr, "%s:%ld: warning: %s\n    %s%s\n", source ? source : warning_source, line_number, text,
                  first ? "..." : "", quote);
     if (word) {
         std::size_t column = mark - first + (first ? 3 : 0);

@@ -1,7 +1,7 @@
 // pc_runner.cpp: settings, outputs and the life of one run of the emulated PC.
 #include "run/pc_runner.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,122 +29,33 @@
 #include "outputs/video.h"
 #include "outputs/window.h"
 
-#ifndef ZYP_VERSION
-#define ZYP_VERSION "0"
-#endif
-
 namespace {
 
-const char* const USAGE = "Usage: zyp [OPTION]... [SCRIPT]\n";
 const char* const DEFAULT_PICTURE = "zyp.png";
 
-struct Name {
-    const char* name;
-    int16_t code;
-};
-
-constexpr Name ADAPTERS[] = {{"cga", 2},   {"ega", 4},   {"vga", 8},   {"mcga", 16}, {"hgc", 32},
-                             {"ocga", 66}, {"oega", 68}, {"ovga", 72}, {"none", 0}};
-constexpr Name MONITORS[] = {
-    {"mono", 1}, {"color", 2}, {"enhanced", 4}, {"analog-mono", 8}, {"analog-color", 16}};
-
-bool lookup(const Name* table, size_t n, const char* name, int16_t* code) {
-    for (size_t i = 0; i < n; i++)
-        if (std::strcmp(table[i].name, name) == 0) {
-            *code = table[i].code;
-            return true;
-        }
-    return false;
-}
-
-int16_t usual_monitor(int16_t adapter) {
-    switch (adapter) {
-    case 2:
-    case 66: return 2;
-    case 4:
-    case 68: return 4;
-    case 32: return 1;
-    default: return 16;
-    }
-}
-
-// A whole decimal number from lo to hi; false for anything else.
-bool parse_int(const char* v, long lo, long hi, int* out) {
-    if (!std::isdigit(static_cast<unsigned char>(*v))) return false;
-    errno = 0;
-    char* end;
-    const long n = std::strtol(v, &end, 10);
-    if (*end || errno || n < lo || n > hi) return false;
-    *out = static_cast<int>(n);
-    return true;
-}
-
-// WxH, each even (the video's colour planes are halved) and 16 to 3840 by 16 to 2160.
-bool parse_size(const char* v, int* w, int* h) {
-    const char* x = std::strchr(v, 'x');
-    if (!x) return false;
-    const std::string width(v, x);
-    return parse_int(width.c_str(), 16, 3840, w) && parse_int(x + 1, 16, 2160, h) && *w % 2 == 0 && *h % 2 == 0;
-}
-
-int bad_option(const char* message, const char* arg) {
-    std::fprintf(stderr, "zyp: %s '%s'\n%sTry 'zyp --help' for more information.\n", message, arg, USAGE);
-    return 2;
-}
-
-void print_help() {
-    std::printf(
-        "%s"
-        "Draws the commands of SCRIPT (or standard input) on an emulated PC screen.\n\n"
-        "  --adapter=NAME   cga, ega, vga, mcga, hgc, ocga, oega, ovga or none (default vga)\n"
-        "  --monitor=NAME   mono, color, enhanced, analog-mono or analog-color\n"
-        "                   (default: the adapter's usual monitor)\n"
-        "  --memory=KB      video memory of an EGA: 64 or 256 (default 256)\n"
-        "  --png=FILE       write the final screen to FILE (- for standard output)\n"
-        "  --audio=FILE     write the speaker's sound to FILE: .wav, .flac, .ogg, .aiff, .aif or .au\n"
-        "  --log=FILE       write the call log to FILE\n"
-        "  --record=FILE    append every line typed at the window's prompt to FILE\n"
-        "  -q, --quiet      no warnings on standard error\n"
-        "  --strict         exit 1 if a line was warned of or .require failed, 128 + N on signal N\n"
-        "  --encoding=NAME  auto, cp437 or utf-8: how script bytes become characters (default auto)\n"
-        "  --watch          run SCRIPT again in the window whenever it is saved\n"
-        "  --headless       no window, virtual clock\n"
-        "  --window         show the window\n"
-        "  --help           show this help\n"
-        "  --version        show the version\n",
-        USAGE);
-}
-
-// Refuses, with the usage line, an output that is the script or another output: the run
+// Refuses, with the usage line, an output that is a script or another output: the run
 // would write over its own input, or one output over another. Returns 2 then, else -1.
 int refuse_collisions(const PcSettings& s, const std::string& picture, const char* picture_name) {
     const struct {
         const char* name;
         const std::string& path;
-    } outputs[] = {{picture_name, picture}, {"--audio", s.audio}, {"--log", s.log}, {"--record", s.record}};
-    const bool script_file = !s.script.empty() && s.script != "-";
-    char message[96];
+    } outputs[] = {{picture_name, picture}, {"--audio", s.audio}, {"--video", s.video}, {"--log", s.log},
+                   {"--record", s.record}};
+    const bool reads_stdin = s.scripts.empty() || std::find(s.scripts.begin(), s.scripts.end(), "-") != s.scripts.end();
     for (size_t i = 0; i < std::size(outputs); i++) {
         const char* path = outputs[i].path.c_str();
         if (!*path) continue;
-        if (script_file ? output_same_file(path, s.script.c_str()) : output_same_as_fd(path, 0)) {
-            std::snprintf(message, sizeof message, "%s would write over the script", outputs[i].name);
-            return bad_option(message, path);
-        }
+        bool over_script = reads_stdin && output_same_as_fd(path, 0);
+        for (const std::string& script : s.scripts)
+            over_script |= script != "-" && output_same_file(path, script.c_str());
+        if (over_script)
+            return pc_bad_usage(std::string(outputs[i].name) + " would write over the script: '" + path + "'");
         for (size_t j = 0; j < i; j++)
-            if (!outputs[j].path.empty() && output_same_file(path, outputs[j].path.c_str())) {
-                std::snprintf(message, sizeof message, "%s and %s are the same file", outputs[j].name,
-                              outputs[i].name);
-                return bad_option(message, path);
-            }
+            if (!outputs[j].path.empty() && output_same_file(path, outputs[j].path.c_str()))
+                return pc_bad_usage(std::string(outputs[j].name) + " and " + outputs[i].name + " are the same file: '" +
+                                    path + "'");
     }
     return -1;
-}
-
-const char* name_of(const Name* table, size_t n, int16_t code) {
-    for (size_t i = 0; i < n; i++)
-        if (table[i].code == code) return table[i].name;
-    return "?";
 }
 
 // Opens the record for appending and starts it with a comment naming the options that
@@ -163,8 +74,7 @@ int open_record(const PcSettings& s) {
     if (s.memory_kb != 256) std::snprintf(memory, sizeof memory, " --memory=%d", s.memory_kb);
     char header[160];
     const int n = std::snprintf(header, sizeof header, "# typed at zyp --adapter=%s --monitor=%s%s --encoding=cp437 on %s\n",
-                                name_of(ADAPTERS, std::size(ADAPTERS), s.adapter),
-                                name_of(MONITORS, std::size(MONITORS), s.monitor), memory, when);
+                                pc_adapter_name(s.adapter), pc_monitor_name(s.monitor), memory, when);
     if (write(fd, header, static_cast<size_t>(n)) != n) {
         std::fprintf(stderr, "zyp: cannot write record %s: %s\n", s.record.c_str(),
                      std::strerror(errno ? errno : ENOSPC));
@@ -233,131 +143,6 @@ void note_run_time() {
 
 }  // namespace
 
-int pc_parse_settings(int argc, char** argv, PcSettings* s) {
-    bool script_given = false, monitor_given = false, window = false, headless = false;
-    for (int i = 1; i < argc; i++) {
-        const char* a = argv[i];
-        auto value_of = [&](const char* option) -> const char* {
-            size_t n = std::strlen(option);
-            if (std::strncmp(a, option, n) == 0 && a[n] == '=') return a + n + 1;
-            return nullptr;
-        };
-        const char* v;
-        if (std::strcmp(a, "--help") == 0) {
-            print_help();
-            return 0;
-        } else if (std::strcmp(a, "--version") == 0) {
-            std::printf("zyp %s\n", ZYP_VERSION);
-            return 0;
-        } else if ((v = value_of("--adapter"))) {
-            if (!lookup(ADAPTERS, std::size(ADAPTERS), v, &s->adapter)) return bad_option("unknown adapter", v);
-            s->adapter_name = v;
-        } else if ((v = value_of("--monitor"))) {
-            if (!lookup(MONITORS, std::size(MONITORS), v, &s->monitor)) return bad_option("unknown monitor", v);
-            monitor_given = true;
-        } else if ((v = value_of("--memory"))) {
-            if (std::strcmp(v, "64") == 0)
-                s->memory_kb = 64;
-            else if (std::strcmp(v, "256") == 0)
-                s->memory_kb = 256;
-            else
-                return bad_option("video memory must be 64 or 256, not", v);
-        } else if ((v = value_of("--png"))) {
-            if (!*v) return bad_option("missing file name in", a);
-            s->png = v;
-        } else if ((v = value_of("--audio"))) {
-            if (!*v) return bad_option("missing file name in", a);
-            if (sound_file_format(v) == SOUND_NONE) {
-                const std::string message = std::string("sound file names end in ") + SOUND_FILE_EXTENSIONS + ", not";
-                return bad_option(message.c_str(), v);
-            }
-            s->audio = v;
-        } else if ((v = value_of("--log"))) {
-            if (!*v) return bad_option("missing file name in", a);
-            s->log = v;
-        } else if ((v = value_of("--record"))) {
-            if (!*v) return bad_option("missing file name in", a);
-            s->record = v;
-        } else if (std::strcmp(a, "-q") == 0 || std::strcmp(a, "--quiet") == 0) {
-            s->quiet = true;
-        } else if (std::strcmp(a, "--strict") == 0) {
-            s->strict = true;
-        } else if ((v = value_of("--encoding"))) {
-            if (std::strcmp(v, "auto") == 0)
-                s->encoding = PC_ENCODING_AUTO;
-            else if (std::strcmp(v, "cp437") == 0)
-                s->encoding = PC_ENCODING_CP437;
-            else if (std::strcmp(v, "utf-8") == 0)
-                s->encoding = PC_ENCODING_UTF8;
-            else
-                return bad_option("encoding must be auto, cp437 or utf-8, not", v);
-        } else if ((v = value_of("--video"))) {
-            if (!*v) return bad_option("missing file name in", a);
-            if (video_format(v) == VIDEO_NONE) {
-                const std::string message = std::string("video file names end in ") + VIDEO_FILE_EXTENSIONS + ", not";
-                return bad_option(message.c_str(), v);
-            }
-            s->video = v;
-        } else if ((v = value_of("--fps"))) {
-            if (!parse_int(v, 1, 120, &s->fps)) return bad_option("frame rate must be 1 to 120, not", v);
-        } else if ((v = value_of("--video-size"))) {
-            if (!parse_size(v, &s->video_width, &s->video_height))
-                return bad_option("video size must be WxH, even, 16x16 to 3840x2160, not", v);
-        } else if ((v = value_of("--pace"))) {
-            if (!parse_int(v, 0, 60000, &s->pace_ms)) return bad_option("pace must be 0 to 60000 ms, not", v);
-        } else if ((v = value_of("--png-scale"))) {
-            if (!parse_int(v, 1, 8, &s->png_scale)) return bad_option("picture scale must be 1 to 8, not", v);
-        } else if (std::strcmp(a, "--png-aspect") == 0) {
-            s->png_aspect = true;
-        } else if ((v = value_of("--tint"))) {
-            size_t i = 0;
-            while (i < std::size(PC_TINTS) && std::strcmp(PC_TINTS[i], v) != 0) i++;
-            if (i == std::size(PC_TINTS)) return bad_option("tint must be white, green, amber or paperwhite, not", v);
-            s->tint = static_cast<int>(i);
-        } else if ((v = value_of("--speaker"))) {
-            if (std::strcmp(v, "square") == 0)
-                s->speaker_cone = false;
-            else if (std::strcmp(v, "cone") == 0)
-                s->speaker_cone = true;
-            else
-                return bad_option("speaker must be square or cone, not", v);
-        } else if (std::strcmp(a, "--watch") == 0) {
-            s->watch = true;
-        } else if (std::strcmp(a, "--headless") == 0) {
-            headless = true;
-        } else if (std::strcmp(a, "--window") == 0) {
-            window = true;
-        } else if (a[0] == '-' && a[1] != '\0') {
-            return bad_option("unknown option", a);
-        } else if (!script_given) {
-            s->script = a;
-            script_given = true;
-        } else {
-            return bad_option("only one script can be given, not also", a);
-        }
-    }
-    if (window && headless) return bad_option("cannot combine --window with", "--headless");
-    if (s->watch) {
-        // The reruns are shown, so a watch is a window run.
-        if (s->script.empty() || s->script == "-") return bad_option("--watch needs a script file, not", "-");
-        if (headless) return bad_option("cannot combine --watch with", "--headless");
-        if (!s->audio.empty()) return bad_option("cannot combine --watch with", "--audio");
-        window = true;
-    }
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool display_available = (display && *display) || (wayland && *wayland);
-    if (window && !display_available) {
-        std::fprintf(stderr, "zyp: cannot open a window: no display (DISPLAY is not set)\n");
-        return 2;
-    }
-    // A picture file without --window is a batch job; otherwise a display means a window.
-    s->headless = headless || (!window && (!s->png.empty() || !s->video.empty() || !display_available));
-    s->window_requested = window;
-    if (!monitor_given) s->monitor = usual_monitor(s->adapter);
-    return -1;
-}
-
 namespace {
 
 // The script's descriptor, or -1 with errno. A folder opens but is no script (EISDIR); a FIFO
@@ -374,10 +159,12 @@ int open_script(const char* path) {
 int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     std::string error;
     if (refuse_collisions(s, s.png, "--png") >= 0) return 2;
+    // Standard input alone: the window may be where its lines are typed.
+    const bool stdin_only = s.scripts.empty() || (s.scripts.size() == 1 && s.scripts[0] == "-");
     bool headless = s.headless;
     if (!headless) {
         // Typed lines come from the window when standard input is the terminal.
-        const bool console = (s.script.empty() || s.script == "-") && isatty(0);
+        const bool console = stdin_only && isatty(0);
         if (!window_start(s.adapter_name.c_str(), console, &error)) {
             if (s.window_requested) {
                 std::fprintf(stderr, "zyp: cannot open a window: %s\n", error.c_str());
@@ -387,8 +174,18 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
             headless = true;
         }
     }
-    int script_fd = -1, record_fd = -1;
-    const bool named_script = !s.script.empty() && s.script != "-";
+    // The scripts' descriptors (0 for "-") and names, opened before the run: a missing one
+    // costs no run.
+    int script_fds[MAX_SCRIPTS];
+    const char* script_names[MAX_SCRIPTS];
+    size_t scripts_open = 0;
+    auto close_scripts = [&]() {
+        for (size_t i = 0; i < scripts_open; i++)
+            if (script_fds[i] > 0) close(script_fds[i]);
+        if (scripts_open) pc_input_from_fd(0);
+        scripts_open = 0;
+    };
+    int record_fd = -1;
     pc_input_set_encoding(s.encoding);
     static OutputFile picture_output;
     // Undoes what was opened so far when an output or the script cannot be opened.
@@ -396,7 +193,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         output_abandon(&picture_output);
         call_log_abandon();
         sound_file_reset();
-        if (script_fd >= 0) close(script_fd), pc_input_from_fd(0);
+        close_scripts();
         if (record_fd >= 0) console_record(-1), close(record_fd);
         watch_stop();
         if (!headless) window_stop();
@@ -423,16 +220,16 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         std::fprintf(stderr, "zyp: cannot create sound file %s\n", error.c_str());
         return abandon();
     }
-    if (named_script) {
-        script_fd = open_script(s.script.c_str());
-        if (script_fd < 0) {
-            std::fprintf(stderr, "zyp: cannot read script %s: %s\n", s.script.c_str(), std::strerror(errno));
+    for (const std::string& script : s.scripts) {
+        const int fd = script == "-" ? 0 : open_script(script.c_str());
+        if (fd < 0) {
+            std::fprintf(stderr, "zyp: cannot read script %s: %s\n", script.c_str(), std::strerror(errno));
             return abandon();
         }
-        pc_input_from_fd(script_fd);
-    } else if (s.script == "-") {
-        pc_input_from_fd(0);
+        script_names[scripts_open] = script.c_str();
+        script_fds[scripts_open++] = fd;
     }
+    if (scripts_open) pc_input_from_fds(script_fds, script_names, scripts_open);
     if (!font_load(&error)) {
         std::fprintf(stderr, "zyp: %s\n", error.c_str());
         return abandon();
@@ -446,8 +243,8 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         }
     }
     if (s.watch) {
-        if (watch_start(s.script) < 0) {
-            std::fprintf(stderr, "zyp: cannot watch script %s: %s\n", s.script.c_str(), std::strerror(errno));
+        if (watch_start(s.scripts[0]) < 0) {
+            std::fprintf(stderr, "zyp: cannot watch script %s: %s\n", script_names[0], std::strerror(errno));
             return abandon();
         }
         front_end.watch_fd = watch_fd;
@@ -477,12 +274,12 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     for (bool rerun = false;; rerun = true) {
         if (rerun) {
             // From the start state, on the script as it is now saved.
-            close(script_fd);
-            script_fd = open_script(s.script.c_str());
-            if (script_fd >= 0) {
-                pc_input_from_fd(script_fd);
+            close(script_fds[0]);
+            script_fds[0] = open_script(script_names[0]);
+            if (script_fds[0] >= 0) {
+                pc_input_from_fds(script_fds, script_names, 1);
             } else {
-                std::fprintf(stderr, "zyp: cannot read script %s: %s\n", s.script.c_str(), std::strerror(errno));
+                std::fprintf(stderr, "zyp: cannot read script %s: %s\n", script_names[0], std::strerror(errno));
                 pc_input_from_memory("", 0);
             }
             speaker_port_write(0x61, 0x30);   // a tone cut off by the save stops
@@ -492,7 +289,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         }
         // The program's start state, each run.
         dos_signals_reset();
-        dos_warnings_reset(named_script ? s.script.c_str() : "-", s.quiet);
+        dos_warnings_reset("-", s.quiet);
         if (reset) reset();
         if (s.watch) note_run_time();
         try {
@@ -541,8 +338,10 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     }
     // Input that could not be read is no end of the script: the outputs are kept, the run failed.
     if (int e = pc_input_error()) {
-        std::fprintf(stderr, "zyp: cannot read %s%s: %s\n", named_script ? "script " : "standard input",
-                     named_script ? s.script.c_str() : "", std::strerror(e));
+        const char* source = pc_input_source_name();
+        const bool named = source && std::strcmp(source, "-") != 0;
+        std::fprintf(stderr, "zyp: cannot read %s%s: %s\n", named ? "script " : "standard input", named ? source : "",
+                     std::strerror(e));
         status = 1;
     }
     // Standard output was part of the run too: the picture is written, the run failed.
@@ -564,10 +363,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         sound_device_close();
         window_stop();
     }
-    if (script_fd >= 0) {
-        close(script_fd);
-        pc_input_from_fd(0);
-    }
+    close_scripts();
     return status;
 }
 
@@ -580,7 +376,9 @@ int pc_main(int argc, char** argv, pc_program program, pc_program reset) {
     }
     if (status >= 0) return status;
     struct stat st;
-    if ((settings.script.empty() || settings.script == "-") && fstat(0, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool reads_stdin = settings.scripts.empty() ||
+                             std::find(settings.scripts.begin(), settings.scripts.end(), "-") != settings.scripts.end();
+    if (reads_stdin && fstat(0, &st) == 0 && S_ISDIR(st.st_mode)) {
         std::fprintf(stderr, "zyp: cannot read standard input: %s\n", std::strerror(EISDIR));
         return 2;
     }

@@ -4,14 +4,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dos/pc_input.h"
+#include "run/settings.h"
 
 struct PcSettings {
     int16_t adapter = 8;
     int16_t monitor = -1;        // -1: the adapter's usual monitor
     int16_t memory_kb = 256;
-    std::string script;          // empty or "-": standard input
+    std::vector<std::string> scripts;   // read one after the other; none or "-": standard input
     std::string png, audio, log;
     std::string record;          // lines typed in the window are appended here
     bool headless = true;
@@ -29,23 +31,17 @@ struct PcSettings {
     int pace_ms = 0;                 // the clock moves on this much after every line
     int png_scale = 1;               // the picture and the screenshot this many times larger
     bool png_aspect = false;         // the picture at 4:3
-    int tint = 0;                    // a monochrome monitor's phosphor: PC_TINTS
+    int tint = 0;                    // a monochrome monitor's phosphor: white, green, amber, paperwhite
     bool speaker_cone = false;       // the small speaker's sound, not the ideal square wave
 };
 
-// The phosphors of --tint, in the order of PcSettings::tint.
-constexpr const char* PC_TINTS[] = {"white", "green", "amber", "paperwhite"};
 
 using pc_program = void (*)();
-
-// Parses argv into settings; on a bad option prints the message and usage to standard error
-// and returns 2; --help and --version print and return 0; otherwise returns -1.
-int pc_parse_settings(int argc, char** argv, PcSettings* settings);
 
 // Opens the outputs and the script, resets the machine and the program (reset), runs program
 // until it ends and completes the outputs. Returns the exit status: the program's own, 2 when
 // an output or the script cannot be opened (nothing is run), 1 when an output failed.
-// The input source must already be chosen unless settings.script names a file.
+// The input source must already be chosen unless settings.scripts names files.
 int pc_run(const PcSettings& settings, pc_program program, pc_program reset);
 
 // The whole command line: parse, then run with standard input or the script.

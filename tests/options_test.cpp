@@ -1,0 +1,227 @@
+// options_test.cpp: the command line the GNU way, several scripts as one input, outputs on
+// standard output, and the README's option block against --help.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+#include "harness.h"
+#include "run/pc_runner.h"
+#include "settings_runs.h"
+
+namespace {
+
+// What a parse gave, for the fields the forms reach.
+std::string summary(int status, const PcSettings& s) {
+    std::ostringstream o;
+    o << "status=" << status << " a=" << s.adapter << " m=" << s.monitor << " png=" << s.png << " log=" << s.log
+      << " audio=" << s.audio << " video=" << s.video << " q=" << s.quiet << " headless=" << s.headless << " scripts=";
+    for (const std::string& script : s.scripts) o << "[" << script << "]";
+    return o.str();
+}
+
+// Without a display, as the settings fuzzer parses.
+struct NoDisplay {
+    std::optional<std::string> display, wayland;
+    NoDisplay() {
+        if (const char* d = std::getenv("DISPLAY")) display = d;
+        if (const char* w = std::getenv("WAYLAND_DISPLAY")) wayland = w;
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    ~NoDisplay() {
+        if (display) setenv("DISPLAY", display->c_str(), 1);
+        if (wayland) setenv("WAYLAND_DISPLAY", wayland->c_str(), 1);
+    }
+};
+
+std::string parse(const std::string& args, PcSettings* s) {
+    std::string text = args;
+    for (char& c : text)
+        if (c == ' ') c = '\n';
+    return summary(parse_settings_text(text.data(), text.size(), s), *s);
+}
+
+TEST(Options, EveryGnuForm) {
+    NoDisplay no_display;
+    const char* vga = "a=8 m=16";
+    const struct {
+        const char* args;
+        std::string expected;
+    } cases[] = {
+        {"--adapter=ega", "status=-1 a=4 m=4 png= log= audio= video= q=0 headless=1 scripts="},
+        {"--adapter ega", "status=-1 a=4 m=4 png= log= audio= video= q=0 headless=1 scripts="},
+        {"-a ega", "status=-1 a=4 m=4 png= log= audio= video= q=0 headless=1 scripts="},
+        {"-aega", "status=-1 a=4 m=4 png= log= audio= video= q=0 headless=1 scripts="},
+        {"--ad=hgc", "status=-1 a=32 m=1 png= log= audio= video= q=0 headless=1 scripts="},
+        {"--mon analog-mono", "status=-1 a=8 m=8 png= log= audio= video= q=0 headless=1 scripts="},
+        {"-m mono -a cga", "status=-1 a=2 m=1 png= log= audio= video= q=0 headless=1 scripts="},
+        {"-o x.png", std::string("status=-1 ") + vga + " png=x.png log= audio= video= q=0 headless=1 scripts="},
+        {"-ox.png", std::string("status=-1 ") + vga + " png=x.png log= audio= video= q=0 headless=1 scripts="},
+        {"--png x.png --log l.txt", std::string("status=-1 ") + vga + " png=x.png log=l.txt audio= video= q=0 headless=1 scripts="},
+        {"-qo x.png", std::string("status=-1 ") + vga + " png=x.png log= audio= video= q=1 headless=1 scripts="},
+        {"--qu", std::string("status=-1 ") + vga + " png= log= audio= video= q=1 headless=1 scripts="},
+        {"--video=v.gif --au s.wav", std::string("status=-1 ") + vga + " png= log= audio=s.wav video=v.gif q=0 headless=1 scripts="},
+        // Options after and between the scripts; -- ends them; - is standard input anywhere.
+        {"a.zyp -q b.zyp", std::string("status=-1 ") + vga + " png= log= audio= video= q=1 headless=1 scripts=[a.zyp][b.zyp]"},
+        {"- a.zyp -", std::string("status=-1 ") + vga + " png= log= audio= video= q=0 headless=1 scripts=[-][a.zyp][-]"},
+        {"-- -q --adapter=ega", std::string("status=-1 ") + vga + " png= log= audio= video= q=0 headless=1 scripts=[-q][--adapter=ega]"},
+        {"-h", "status=0 a=8 m=-1 png= log= audio= video= q=0 headless=1 scripts="},
+        {"-V", "status=0 a=8 m=-1 png= log= audio= video= q=0 headless=1 scripts="},
+        {"--vers", "status=0 a=8 m=-1 png= log= audio= video= q=0 headless=1 scripts="},
+    };
+    for (const auto& c : cases) {
+        PcSettings s;
+        std::string got;
+        {
+            testing::internal::CaptureStdout();
+            got = parse(c.args, &s);
+            testing::internal::GetCapturedStdout();
+        }
+        EXPECT_EQ(got, c.expected) << c.args;
+    }
+    // The values of the sharing options, by their shortest prefixes.
+    PcSettings s;
+    parse("--fps 60 --video-s 640x480 --pac=20 --png-s 3 --png-a --t amber --sp cone", &s);
+    EXPECT_EQ(s.fps, 60);
+    EXPECT_EQ(s.video_width, 640);
+    EXPECT_EQ(s.video_height, 480);
+    EXPECT_EQ(s.pace_ms, 20);
+    EXPECT_EQ(s.png_scale, 3);
+    EXPECT_TRUE(s.png_aspect);
+    EXPECT_EQ(s.tint, 2);
+    EXPECT_TRUE(s.speaker_cone);
+}
+
+// Each refusal names the option and what is wrong, then the usage; exit 2 before anything.
+TEST(Options, EveryErrorMessage) {
+    const char* adapters = "(cga, ega, vga, mcga, hgc, ocga, oega, ovga, none)";
+    const struct {
+        const char* args;
+        std::string message;
+    } cases[] = {
+        {"--bogus", "unknown option '--bogus'"},
+        {"--bogus=1", "unknown option '--bogus'"},
+        {"-x", "unknown option -x"},
+        {"-qx", "unknown option -x"},
+        {"--p=x", "ambiguous option '--p' (--png, --png-scale, --png-aspect, --pace)"},
+        {"--png", "missing value for --png"},
+        {"--adapter", "missing value for --adapter"},
+        {"--ad", "missing value for --adapter"},
+        {"-o", "missing value for -o"},
+        {"-q -a", "missing value for -a"},
+        {"--headless=1", "--headless takes no value"},
+        {"--quiet=1", "--quiet takes no value"},
+        {"--hel=1", "--help takes no value"},
+        {"--adapter=vgaa", std::string("unknown adapter 'vgaa' for --adapter ") + adapters},
+        {"-a VGA", std::string("unknown adapter 'VGA' for --adapter ") + adapters},
+        {"--monitor=tv", "unknown monitor 'tv' for --monitor (mono, color, enhanced, analog-mono, analog-color)"},
+        {"--memory=128", "unknown video memory size '128' for --memory (64, 256)"},
+        {"--encoding=latin1", "unknown encoding 'latin1' for --encoding (auto, cp437, utf-8)"},
+        {"--tint=blue", "unknown tint 'blue' for --tint (white, green, amber, paperwhite)"},
+        {"--speaker=horn", "unknown speaker 'horn' for --speaker (square, cone)"},
+        {"--png=", "missing file name for --png"},
+        {"--log ''", "missing file name for --log"},
+        {"--audio=x.mp3", "sound file names for --audio end in .wav, .flac, .ogg, .aiff, .aif or .au, not 'x.mp3'"},
+        {"--video=x.avi", "video file names for --video end in .mp4, .webm, .mkv or .gif, not 'x.avi'"},
+        {"--fps=0", "--fps must be 1 to 120, not '0'"},
+        {"--fps=121", "--fps must be 1 to 120, not '121'"},
+        {"--fps=3x", "--fps must be 1 to 120, not '3x'"},
+        {"--video-size=960", "--video-size must be WxH, even, from 16x16 to 3840x2160, not '960'"},
+        {"--video-size=961x720", "--video-size must be WxH, even, from 16x16 to 3840x2160, not '961x720'"},
+        {"--pace=-1", "--pace must be 0 to 60000 ms, not '-1'"},
+        {"--png-scale=9", "--png-scale must be 1 to 8, not '9'"},
+        {"--png=- --log=-", "only one output can go to standard output, not --png and --log"},
+        {"--audio=- --video=-", "only one output can go to standard output, not --audio and --video"},
+        {"--record=-", "--record appends to a file, not to standard output"},
+        {"--window --headless", "cannot combine --window with --headless"},
+        {"--watch", "--watch needs one script file"},
+        {"--watch a.zyp b.zyp", "--watch needs one script file"},
+        {"--watch --headless in.zyp", "cannot combine --watch with --headless"},
+        {"--watch --video=v.mp4 in.zyp", "cannot combine --watch with --video"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = run_zyp("--log=log.txt " + std::string(c.args), ".dot\n");
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_EQ(r.err, "zyp: " + c.message + "\nUsage: zyp [OPTION]... [SCRIPT]...\nTry 'zyp --help' for more information.\n")
+            << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_FALSE(std::filesystem::exists(r.dir + "/log.txt")) << c.args;
+    }
+}
+
+// Several scripts are one input, as if concatenated; a warning names the file and line where
+// its line starts.
+TEST(Options, SeveralScriptsAsOneInput) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"a.zyp", ".dot 1 1\n"}, {"b.zyp", ".dot 2 2\n.colour RED\n"}, {"c.zyp", ".dot 3 3\n.col"},
+        {"d.zyp", "or PURPEL\n.dot 4 4\n.frob\n"}};
+    RunResult r = run_zyp("--headless --png=p.png a.zyp - b.zyp c.zyp d.zyp", ".dot 9 9\n.frob\n", files);
+    EXPECT_EQ(r.status, 0) << r.err;
+    size_t at = 0;
+    for (const std::string& line : without_times(log_lines(r.log)))
+        if (line.rfind("_setpixel(", 0) == 0) at++;
+    EXPECT_EQ(at, 5u) << r.log;
+    EXPECT_NE(r.err.find("-:2: warning: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("b.zyp:2: warning: "), std::string::npos) << r.err;
+    // The line cut at the end of c.zyp goes on in d.zyp: it is c's third line; d's lines
+    // count from its own start.
+    EXPECT_NE(r.err.find("c.zyp:2: warning: unknown colour name"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("    .color PURPEL\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("d.zyp:3: warning: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("a.zyp:"), std::string::npos) << r.err;
+
+    // A missing script anywhere in the list: nothing is run.
+    RunResult missing = run_zyp("--headless --png=p.png a.zyp nothere.zyp", "", files);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "zyp: cannot read script nothere.zyp: No such file or directory\n");
+    EXPECT_EQ(missing.out, "");
+    EXPECT_FALSE(std::filesystem::exists(missing.dir + "/p.png"));
+}
+
+// Each output to "-" is standard output; the banner and the other texts go to standard error.
+TEST(Options, OutputOnStandardOutput) {
+    const std::string script = ".color RED\n.fcircle\n.require 4096\n";
+    const struct {
+        const char* options;
+        std::string starts;
+    } cases[] = {
+        {"-o -", "\x89PNG\r\n\x1a\n"},
+        {"--headless --png=p.png --log=-", "600 _getbkcolor()"},
+        {"--headless --png=p.png --audio=-", "RIFF"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = run_zyp(c.options, script);
+        EXPECT_EQ(r.status, 0) << c.options << r.err;
+        EXPECT_EQ(r.out.substr(0, c.starts.size()), c.starts) << c.options;
+        EXPECT_NE(r.err.find("Plotwerk  \"ZYP\""), std::string::npos) << c.options;
+        EXPECT_EQ(r.out.find("Plotwerk"), std::string::npos) << c.options;
+    }
+    // Decoded on the far side of a pipe.
+    RunResult r = run_zyp("--headless --png=p.png", script);
+    const std::string command = "cd '" + r.dir + "' && '" ZYP_BINARY "' -o - < in.zyp 2> piped.txt | cat > piped.png";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_NE(read_file(r.dir + "/piped.txt").find("Plotwerk"), std::string::npos);
+    Picture p;
+    ASSERT_TRUE(read_png(r.dir + "/piped.png", &p));
+    EXPECT_EQ(p.width, 640);
+    int red = 0;
+    for (int y = 0; y < p.height; y++)
+        for (int x = 0; x < p.width; x++) red += p.at(x, y) == 0xAA0000u;
+    EXPECT_GT(red, 1000);
+}
+
+// The README shows --help as it is.
+TEST(Options, ReadmeShowsTheHelp) {
+    RunResult help = run_zyp("--help", "");
+    ASSERT_EQ(help.status, 0);
+    const std::string readme = read_file(ZYP_SOURCE_DIR "/README.md");
+    const size_t start = readme.find("```\nUsage: zyp ");
+    ASSERT_NE(start, std::string::npos) << "README.md has no block starting with the usage line";
+    const size_t end = readme.find("```", start + 4);
+    EXPECT_EQ(readme.substr(start + 4, end - start - 4), help.out);
+}
+
+}  // namespace
