@@ -493,6 +493,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         // The program's start state, each run.
         dos_signals_reset();
         dos_warnings_reset(named_script ? s.script.c_str() : "-", s.quiet);
+        dos_pace_reset(static_cast<uint32_t>(s.pace_ms));
         if (reset) reset();
         if (s.watch) note_run_time();
         try {
