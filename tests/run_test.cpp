@@ -428,6 +428,45 @@ TEST(Sound, FileHoldsTheTonesInVirtualTime) {
     EXPECT_EQ(peak(48510, s.size()), 0);
 }
 
+// --pace: the clock moves on after every line read, blank lines and comments too, once the
+// program comes back for the next line or finds the end of the input; nothing else changes.
+TEST(Pace, ClockMovesOnAfterEveryLine) {
+    const struct {
+        const char* what;
+        const char* script;
+        int pace;
+        std::vector<uint32_t> calls;   // the clock at each of the commands' calls
+        uint32_t end;                  // at the end of the run
+    } cases[] = {
+        {"two lines", ".dot\n.dot 5 5\n", 50, {600, 650}, 700},
+        {"blank and comment lines", ".dot\n\n# a note\n.dot 5 5\n", 50, {600, 750}, 800},
+        {"a tone: its wait, then the pace", ".beep 0.25 1000\n.dot\n", 50, {600, 600, 600, 600, 600, 850, 900}, 950},
+        {"a list ended by a command: that line once", ".wave 0 0\n100 100\n.dot\n", 50, {700, 700, 700}, 750},
+        {"a list ended by the end of the input: no second pace", ".wave 0 0\n100 100\n", 50, {700, 700}, 700},
+        {"no newline at the end", ".dot", 100, {600}, 700},
+        {"no lines", "", 100, {}, 600},
+        {".bye: no line after it", ".dot\n.bye\n.dot\n", 50, {600}, 650},
+        {"pace 0", ".dot\n.dot 5 5\n", 0, {600, 600}, 600},
+    };
+    auto clock_of = [](const std::string& line) { return static_cast<uint32_t>(std::stoul(line)); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult unpaced = run_zyp("--headless --png=p.png", c.script);
+        const RunResult paced = run_zyp("--headless --png=p.png --pace=" + std::to_string(c.pace), c.script);
+        ASSERT_EQ(paced.status, 0) << paced.err;
+        if (c.pace == 0) {
+            EXPECT_EQ(paced.log, unpaced.log);
+        }
+        EXPECT_EQ(without_times(log_lines(paced.log)), without_times(log_lines(unpaced.log)));
+        std::vector<uint32_t> calls;
+        for (const std::string& line : command_calls(paced.log, true)) calls.push_back(clock_of(line));
+        EXPECT_EQ(calls, c.calls);
+        const std::vector<std::string> lines = log_lines(paced.log);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(clock_of(lines.back()), c.end);
+    }
+}
+
 // The README's pictures are what the example scripts draw today.
 TEST(Picture, ExamplesMatchTheReadme) {
     const struct {

@@ -1,5 +1,6 @@
 // window_test.cpp: the real window under a virtual X server: keys, typed and edited lines, the
-// record of them, a paste, Ctrl-C, closing, the F12 screenshot and the 4:3 picture on the display.
+// record of them, a paste, Ctrl-C, closing, the F12 screenshot, the 4:3 picture on the display,
+// --pace in real time and the wave the sound device plays.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -11,10 +12,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
 #include "machine/glyphs.h"
+#include "outputs/speaker_wave.h"
 #include "harness.h"
 
 namespace {
@@ -268,6 +271,61 @@ TEST_F(InWindow, RedirectedScriptEndsOnAKeyInTheWindow) {
     std::string log = read_file(dir + "/log.txt");
     EXPECT_NE(log.find("wait_for_key() = 14624"), std::string::npos) << "space: scan code 0x39, character 0x20";
     EXPECT_NE(log.find("_setvideomode(3)"), std::string::npos);
+}
+
+// In the window --pace is real time: the lines, all there at once, are drawn 300 ms apart.
+TEST_F(InWindow, PaceWaitsInRealTime) {
+    start("--window --pace=300 --log=log.txt");
+    send(".dot\n.dot 5 5\n");
+    close(feed), feed = -1;
+    std::string id = find_window();
+    ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+    ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
+    xdotool("key --window " + id + " space");
+    EXPECT_EQ(wait_exit(), 0);
+    std::vector<uint32_t> at;   // the two dots, the speaker silenced at the end of the input
+    for (const std::string& line : log_lines(read_file(dir + "/log.txt")))
+        if (line.find("_setpixel(") != std::string::npos || line.find("outp(0x61, 0x30)") != std::string::npos)
+            at.push_back(static_cast<uint32_t>(std::stoul(line)));
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_GE(at[1] - at[0], 300u);
+    EXPECT_GE(at[2] - at[1], 300u);
+}
+
+// The sound device plays the speaker's wave, the square or the cone's, at three quarters of the
+// sound file's level once its 2 ms ramp is up; SDL's disk driver keeps what it played.
+TEST_F(InWindow, SoundDevicePlaysTheSpeakersWave) {
+    for (bool cone : {false, true}) {
+        SCOPED_TRACE(cone ? "cone" : "square");
+        fresh_run(cone ? "-cone" : "-square");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (dir + "/played.raw").c_str(), 1);
+        start(std::string("--window --log=log.txt --speaker=") + (cone ? "cone" : "square"));
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        send(".beep 0.5 1000\n");
+        close(feed), feed = -1;
+        std::string id = find_window();
+        ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+        ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
+        std::this_thread::sleep_for(200ms);
+        xdotool("key --window " + id + " space");
+        EXPECT_EQ(wait_exit(), 0);
+        const std::string raw = read_file(dir + "/played.raw");
+        std::vector<int16_t> played(raw.size() / 2);
+        std::memcpy(played.data(), raw.data(), played.size() * 2);
+        size_t start = 0;   // the tone starts at the top of its wave, at once a sample's worth
+        while (start < played.size() && played[start] == 0) start++;
+        ASSERT_GE(played.size(), start + 17640) << "0.4 s of the tone";
+        SpeakerWave wave(44100, cone);
+        wave.set_tone(1193180.0 / 1193);
+        std::vector<int16_t> expected(17640);
+        wave.render_into(expected.data(), expected.size());
+        int wrong = 0;
+        for (size_t i = 100; i < expected.size(); i++)
+            wrong += played[start + i] != static_cast<int16_t>(static_cast<float>(expected[i]) * 0.75f);
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(InWindow, ScreenshotEqualsTheHeadlessPicture) {

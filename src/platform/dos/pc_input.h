@@ -52,6 +52,9 @@ void pc_input_set_encoding(PcEncoding encoding);
 // A fresh run's warnings: the source's name in them ("-" for standard input); quiet counts
 // them without printing.
 void dos_warnings_reset(const char* source_name, bool quiet);
+// A fresh run's pace: the clock moves on ms after every line read (0: never), when the
+// program comes back for the next line or finds the end of the input.
+void dos_pace_reset(uint32_t ms);
 // The warnings of the run so far, printed or not.
 long dos_warnings_given();
 // The errno of a read that failed and so ended the input (EIO, EISDIR), or 0.

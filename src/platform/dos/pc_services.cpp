@@ -91,13 +91,42 @@ namespace {
 }
 }  // namespace
 
-long dos_getline(char** line, std::size_t* capacity) {
+namespace {
+uint32_t pace_ms = 0;
+bool line_handed = false;   // a line was read and the program has handled it by the next read
+
+inline long next_line(char** line, std::size_t* capacity) {
     // A script read with no front end and no signal waiting: the line itself.
     if (!dos_any_signal && !front_end.poll && !front_end.next_event) {
         const long n = pc_input_line(line, capacity);
         if (n != PC_INPUT_INTERRUPTED) return n;
     }
     return getline_served(line, capacity);
+}
+
+// The pace after each line read: served when the program asks for the next line or finds
+// the end of the input, so once per line, the last included. Headless the clock jumps; in a
+// window the time passes as in any wait.
+[[gnu::noinline]] long paced_line(char** line, std::size_t* capacity) {
+    if (line_handed) {
+        line_handed = false;
+        const uint32_t target = machine_clock() + pace_ms;
+        while (static_cast<int32_t>(machine_clock() - target) < 0) dos_idle_until(target);
+    }
+    const long n = next_line(line, capacity);
+    line_handed = n >= 0;
+    return n;
+}
+}  // namespace
+
+void dos_pace_reset(uint32_t ms) {
+    pace_ms = ms;
+    line_handed = false;
+}
+
+long dos_getline(char** line, std::size_t* capacity) {
+    if (pace_ms) return paced_line(line, capacity);
+    return next_line(line, capacity);
 }
 
 // ---- output ----

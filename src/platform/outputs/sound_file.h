@@ -1,5 +1,6 @@
 // sound_file.h: records everything the PC speaker plays into a sound file (44100 Hz, 16-bit,
-// mono): a square wave at the speaker's frequency while it sounds, silence otherwise.
+// mono): a square wave at the speaker's frequency while it sounds, silence otherwise; or that
+// wave as the small speaker's cone plays it (speaker_wave.h).
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,11 @@ uint64_t sound_file_frame_limit(SoundFormat format);
 
 // Prepares the file, written whole or not at all (output_file.h): the start-up check.
 bool sound_file_create(const char* path, std::string* error);
-// Starts recording into the file prepared; frame_limit 0 is the format's own.
-bool sound_file_start(std::string* error, uint64_t frame_limit = 0);
+// Starts recording into the file prepared; frame_limit 0 is the format's own; cone: the small
+// speaker's sound, not the ideal square wave.
+bool sound_file_start(std::string* error, uint64_t frame_limit = 0, bool cone = false);
 // Both at once.
-bool sound_file_open(const char* path, std::string* error, uint64_t frame_limit = 0);
+bool sound_file_open(const char* path, std::string* error, uint64_t frame_limit = 0, bool cone = false);
 bool sound_file_is_open();
 // The speaker changed at clock time ms (milliseconds since start, never decreasing): from
 // now on it sounds at frequency_hz, or is silent when frequency_hz is 0.

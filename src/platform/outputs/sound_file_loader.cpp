@@ -11,7 +11,7 @@
 namespace {
 
 void* module = nullptr;
-bool (*open_file)(int, int, uint64_t, std::string*) = nullptr;
+bool (*open_file)(int, int, uint64_t, bool, std::string*) = nullptr;
 bool (*is_open)() = nullptr;
 void (*speaker)(uint32_t, double) = nullptr;
 bool (*close_file)(uint32_t, std::string*) = nullptr;
@@ -82,19 +82,19 @@ bool sound_file_create(const char* path, std::string* error) {
     return true;
 }
 
-bool sound_file_start(std::string* error, uint64_t frame_limit) {
+bool sound_file_start(std::string* error, uint64_t frame_limit, bool cone) {
     if (output.fd < 0) {
         *error = "no sound file prepared";
         return false;
     }
-    if (load(error) && open_file(output.fd, format, frame_limit ? frame_limit : sound_file_frame_limit(format), error))
+    if (load(error) && open_file(output.fd, format, frame_limit ? frame_limit : sound_file_frame_limit(format), cone, error))
         return true;
     output_abandon(&output);
     return false;
 }
 
-bool sound_file_open(const char* path, std::string* error, uint64_t frame_limit) {
-    return sound_file_create(path, error) && sound_file_start(error, frame_limit);
+bool sound_file_open(const char* path, std::string* error, uint64_t frame_limit, bool cone) {
+    return sound_file_create(path, error) && sound_file_start(error, frame_limit, cone);
 }
 
 bool sound_file_is_open() { return module && is_open(); }

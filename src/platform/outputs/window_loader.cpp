@@ -12,7 +12,7 @@ namespace {
 void* module = nullptr;
 bool (*start)(const char*, bool, std::string*) = nullptr;
 void (*stop)() = nullptr;
-bool (*sound_open)() = nullptr;
+bool (*sound_open)(bool) = nullptr;
 void (*sound_speaker)(uint32_t, double) = nullptr;
 void (*sound_close)() = nullptr;
 
@@ -38,7 +38,7 @@ void window_stop() {
     if (module) stop();
 }
 
-bool sound_device_open() { return module && sound_open(); }
+bool sound_device_open(bool cone) { return module && sound_open(cone); }
 void sound_device_speaker(uint32_t ms, double hz) {
     if (module) sound_speaker(ms, hz);
 }

@@ -256,7 +256,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     if (!s.audio.empty()) {
         // A file that can be created but not written (a full disk) fails here; the run
         // goes on for its picture, and the failure decides the exit status.
-        if (sound_file_start(&error)) {
+        if (sound_file_start(&error, 0, s.speaker_cone)) {
             speaker_add_listener(sound_file_speaker);
         } else {
             std::fprintf(stderr, "zyp: cannot write sound file %s: %s\n", s.audio.c_str(), error.c_str());
@@ -264,7 +264,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         }
     }
     if (!headless) {
-        if (sound_device_open()) speaker_add_listener(sound_device_speaker);
+        if (sound_device_open(s.speaker_cone)) speaker_add_listener(sound_device_speaker);
         pc_input_set_idle(front_end.poll);
     }
     dos_stdout_reset(output_to_stdout(picture.c_str()) || output_to_stdout(s.audio.c_str()) ||
@@ -290,6 +290,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         // The program's start state, each run.
         dos_signals_reset();
         dos_warnings_reset("-", s.quiet);
+        dos_pace_reset(static_cast<uint32_t>(s.pace_ms));
         if (reset) reset();
         if (s.watch) note_run_time();
         try {

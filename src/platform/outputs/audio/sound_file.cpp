@@ -1,5 +1,5 @@
-// sound_file.cpp (audio module): renders the PC speaker's square wave into a sound file through
-// libsndfile, loaded only when a run writes sound.
+// sound_file.cpp (audio module): renders the PC speaker's wave (speaker_wave.h) into a sound file
+// through libsndfile, loaded only when a run writes sound.
 
 #include <sndfile.h>
 
@@ -92,8 +92,9 @@ extern "C" void zyp_module_sound_file_reset() {
     clear_state();
 }
 
-// Writes to fd, a fresh seekable file the caller completes once this is closed.
-extern "C" bool zyp_module_sound_file_open(int fd, int format, uint64_t limit, std::string* error) {
+// Writes to fd, a fresh seekable file the caller completes once this is closed; cone: the
+// small speaker's sound.
+extern "C" bool zyp_module_sound_file_open(int fd, int format, uint64_t limit, bool cone, std::string* error) {
     zyp_module_sound_file_reset();
     Choice choice = format_for(format);
     SF_INFO info{};
@@ -111,6 +112,7 @@ extern "C" bool zyp_module_sound_file_open(int fd, int format, uint64_t limit, s
         return false;
     }
     sound = file;
+    wave.reset(AUDIO_RATE, cone);
     frame_limit = limit;
     format_name = choice.name;
     return true;

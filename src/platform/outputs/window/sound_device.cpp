@@ -1,5 +1,5 @@
-// sound_device.cpp (window module): a square wave at the speaker's frequency, with short ramps at its edges
-// so that starting and stopping do not click.
+// sound_device.cpp (window module): the speaker's wave (speaker_wave.h: the ideal square wave or the
+// small cone's sound), with short ramps at its edges so that starting and stopping do not click.
 
 #include <SDL.h>
 
@@ -9,36 +9,35 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "outputs/speaker_wave.h"
 #include "zyp_limits.h"
 
 namespace {
 
 constexpr int BUFFER_SAMPLES = 256;   // about 6 ms: tones start and stop within that
-constexpr float AMPLITUDE = 6000.0f;
-constexpr float RAMP_STEP = AMPLITUDE / (AUDIO_RATE * 0.002f);   // 2 ms from silence to full
-constexpr double MAX_AUDIBLE_HZ = 20000.0;
+constexpr float LOUDNESS = 0.75f;     // of the wave's level: 6000 for the square wave
+constexpr float RAMP_STEP = LOUDNESS / (AUDIO_RATE * 0.002f);   // 2 ms from silence to full
 
 SDL_AudioDeviceID device = 0;
 std::atomic<double> frequency{0.0};
-// Owned by the audio thread.
-double phase = 0.0;
+// Owned by the audio thread once the device runs.
+SpeakerWave wave(AUDIO_RATE);
 double playing_hz = 0.0;
-float level = 0.0f;
+float gain = 0.0f;
 
 void fill(void*, Uint8* stream, int bytes) {
     Sint16* out = reinterpret_cast<Sint16*>(stream);
     const int n = bytes / static_cast<int>(sizeof(Sint16));
     const double wanted = frequency.load(std::memory_order_relaxed);
-    const bool on = wanted > 0.0 && wanted <= MAX_AUDIBLE_HZ;
+    const bool on = wanted > 0.0 && wanted <= SpeakerWave::HIGHEST_TONE;
     // Keep the pitch while fading out, so the tail is the tone that was playing.
-    if (on) playing_hz = wanted;
-    const double step = playing_hz / AUDIO_RATE;
+    if (on && wanted != playing_hz) wave.set_tone(playing_hz = wanted);
+    if (!on && gain == 0.0f && playing_hz != 0.0) wave.set_tone(playing_hz = 0.0);
+    wave.render_into(out, static_cast<size_t>(n));
     for (int i = 0; i < n; i++) {
-        if (on && level < AMPLITUDE) level = std::min(AMPLITUDE, level + RAMP_STEP);
-        if (!on && level > 0.0f) level = std::max(0.0f, level - RAMP_STEP);
-        phase += step;
-        if (phase >= 1.0) phase -= static_cast<long>(phase);
-        out[i] = static_cast<Sint16>(phase < 0.5 ? level : -level);
+        if (on && gain < LOUDNESS) gain = std::min(LOUDNESS, gain + RAMP_STEP);
+        if (!on && gain > 0.0f) gain = std::max(0.0f, gain - RAMP_STEP);
+        out[i] = static_cast<Sint16>(static_cast<float>(out[i]) * gain);
     }
 }
 
@@ -71,14 +70,16 @@ bool open_device() {
 
 }  // namespace
 
-extern "C" bool zyp_module_sound_open() {
+extern "C" bool zyp_module_sound_open(bool cone) {
     if (device) return true;
     if (!open_device()) {
         std::fprintf(stderr, "zyp: no sound device (%s): the speaker is silent\n", SDL_GetError());
         return false;
     }
-    phase = 0.0;
-    level = 0.0f;
+    // The device is paused until started: its thread does not run yet.
+    wave.reset(AUDIO_RATE, cone);
+    playing_hz = 0.0;
+    gain = 0.0f;
     frequency = 0.0;
     SDL_PauseAudioDevice(device, 0);
     return true;
