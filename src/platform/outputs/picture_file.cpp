@@ -155,7 +155,10 @@ bool picture_write_png_indexed(std::FILE* file, int width, int height, const uin
                       entries * 3, per_unit_across, per_unit_down, error);
 }
 
-void picture_file_shape(const PictureShape& shape) { picture_shape = shape; }
+void picture_file_shape(const PictureShape& shape) {
+    picture_shape = shape;
+    picture_shape.scale = std::clamp(shape.scale, 1, 8);
+}
 
 bool picture_file_save(OutputFile* out, const Snapshot& screen, std::string* error) {
     std::FILE* f = output_stream(out);
