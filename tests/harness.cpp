@@ -91,6 +91,28 @@ bool read_png(const std::string& path, Picture* picture) {
     return ok;
 }
 
+std::string png_pixel_aspect(const std::string& path) {
+    const std::string png = read_file(path);
+    if (png.compare(0, 8, "\x89PNG\r\n\x1A\n") != 0) return "unreadable";
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; i++) v = v << 8 | static_cast<uint8_t>(png[at + i]);
+        return v;
+    };
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const uint32_t size = u32(at);
+        const std::string type = png.substr(at + 4, 4);
+        if (type == "IDAT" || at + 12 + size > png.size()) break;
+        if (type == "pHYs" && size == 9) {
+            std::string s = std::to_string(u32(at + 8)) + ":" + std::to_string(u32(at + 12));
+            if (png[at + 16]) s += ", unit " + std::to_string(static_cast<int>(png[at + 16]));
+            return s;
+        }
+        at += 12 + size;
+    }
+    return "none";
+}
+
 bool write_png(const std::string& path, const Picture& picture) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

@@ -64,6 +64,9 @@ struct Picture {
     }
 };
 bool read_png(const std::string& path, Picture* picture);
+// The pHYs chunk of a PNG file as "across:down" (", unit N" added when the unit is not 0);
+// "none" without one before the image data, "unreadable" when the file is no PNG.
+std::string png_pixel_aspect(const std::string& path);
 bool write_png(const std::string& path, const Picture& picture);
 
 std::string read_file(const std::string& path);

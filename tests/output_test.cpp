@@ -7,10 +7,12 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,7 +81,7 @@ TEST(PictureFile, IndexedRoundTripsAtEachDepth) {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         std::string error;
-        EXPECT_TRUE(picture_write_png_indexed(f, c.width, c.height, pixels.data(), rgb_of, &error)) << error;
+        EXPECT_TRUE(picture_write_png_indexed(f, c.width, c.height, pixels.data(), rgb_of, 1, 1, &error)) << error;
         ASSERT_EQ(std::fclose(f), 0);
 
         png_image image{};
@@ -108,9 +110,133 @@ TEST(PictureFile, FullDiskIsAFailure) {
         const std::vector<uint8_t> pixels = test_picture(width, 480, 255);
         uint32_t rgb_of[256] = {};
         std::string error;
-        EXPECT_FALSE(picture_write_png_indexed(f, width, 480, pixels.data(), rgb_of, &error));
+        EXPECT_FALSE(picture_write_png_indexed(f, width, 480, pixels.data(), rgb_of, 1, 1, &error));
         EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
         std::fclose(f);
+    }
+}
+
+// The screen of each graphics mode, its size and its pixels' shape on a 4:3 monitor.
+struct ModeCase {
+    const char* options;
+    int width, height;
+    const char* aspect;        // pHYs, pixels per unit across and down
+    int aspect_width, aspect_height;   // --png-aspect
+};
+const ModeCase MODES[] = {
+    {"--adapter=cga", 320, 200, "6:5", 320, 240},                  // mode 4
+    {"--adapter=cga --monitor=mono", 640, 200, "12:5", 640, 480},  // 6
+    {"--adapter=hgc", 720, 348, "45:29", 960, 720},                // 8
+    {"--adapter=ega --monitor=color", 640, 200, "12:5", 640, 480}, // 14
+    {"--adapter=ega --monitor=mono", 640, 350, "48:35", 640, 480}, // 15
+    {"--adapter=ega", 640, 350, "48:35", 640, 480},                // 16
+    {"--adapter=mcga --monitor=mono", 640, 480, "1:1", 640, 480},  // 17
+    {"--adapter=vga", 640, 480, "1:1", 640, 480},                  // 18
+    {"--adapter=ocga", 640, 400, "6:5", 640, 480},                 // 64
+};
+
+// Dots on every other pixel of the screen's top left 16 x 16 pixels, each at the first logical
+// coordinate that lands on its pixel (single-precision factor of the extent, truncated; the
+// vertical extent stops at 319).
+std::string checkerboard(int width, int height) {
+    auto logical = [](int extent, double span, int pixel) {
+        const float factor = static_cast<float>(extent / span);
+        int v = 0;
+        while (static_cast<int>(static_cast<float>(v * static_cast<double>(factor))) < pixel) v++;
+        return v;
+    };
+    std::string script;
+    for (int y = 0; y < 16; y++)
+        for (int x = y % 2; x < 16; x += 2)
+            script += ".dot " + std::to_string(logical(width - 1, 1000, x)) + " " +
+                      std::to_string(logical(std::min(height - 1, 319), 640, y)) + "\n";
+    return script;
+}
+
+// The checkerboard drawn, in its lit colour and black.
+void expect_checkerboard(const Picture& p) {
+    const uint32_t lit = p.at(0, 0);
+    ASSERT_NE(lit, 0u);
+    int wrong = 0;
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++) wrong += p.at(x, y) != ((x + y) % 2 ? 0u : lit);
+    ASSERT_EQ(wrong, 0);
+}
+
+TEST(PictureFile, PixelShapeOfEachMode) {
+    for (const ModeCase& c : MODES) {
+        SCOPED_TRACE(c.options);
+        RunResult r = run_zyp(std::string("--headless --png=p.png ") + c.options, ".fcircle\n");
+        Picture p;
+        ASSERT_TRUE(read_png(r.dir + "/p.png", &p));
+        EXPECT_EQ(p.width, c.width);
+        EXPECT_EQ(p.height, c.height);
+        EXPECT_EQ(png_pixel_aspect(r.dir + "/p.png"), c.aspect);
+    }
+    // Scaled, the pixels keep their shape; at 4:3 they are square.
+    RunResult scaled = run_zyp("--headless --png=p.png --adapter=ega --png-scale=3", "");
+    EXPECT_EQ(png_pixel_aspect(scaled.dir + "/p.png"), "48:35");
+    RunResult square = run_zyp("--headless --png=p.png --adapter=hgc --png-aspect --png-scale=2", "");
+    EXPECT_EQ(png_pixel_aspect(square.dir + "/p.png"), "1:1");
+}
+
+// At 4:3 each picture pixel shows the screen pixel under its centre: a one-pixel checkerboard
+// keeps its two colours, every screen pixel shown, none blended.
+TEST(PictureFile, FourToThreeIsSharp) {
+    for (const ModeCase& c : MODES)
+        for (int scale : {1, 2}) {
+            SCOPED_TRACE(std::string(c.options) + " scale " + std::to_string(scale));
+            const std::string script = checkerboard(c.width, c.height);
+            RunResult plain = run_zyp(std::string("--headless --png=p.png ") + c.options, script);
+            RunResult at43 = run_zyp(std::string("--headless --png=p.png --png-aspect --png-scale=") +
+                                         std::to_string(scale) + " " + c.options, script);
+            Picture source, p;
+            ASSERT_TRUE(read_png(plain.dir + "/p.png", &source));
+            ASSERT_TRUE(read_png(at43.dir + "/p.png", &p));
+            expect_checkerboard(source);
+            ASSERT_EQ(p.width, c.aspect_width * scale);
+            ASSERT_EQ(p.height, c.aspect_height * scale);
+            std::vector<int> shown_columns(c.width), shown_rows(c.height);
+            std::set<uint32_t> board_colours;
+            int wrong = 0;
+            for (int y = 0; y < p.height; y++)
+                for (int x = 0; x < p.width; x++) {
+                    const int sx = (2 * x + 1) * c.width / (2 * p.width), sy = (2 * y + 1) * c.height / (2 * p.height);
+                    wrong += p.at(x, y) != source.at(sx, sy);
+                    shown_columns[sx]++, shown_rows[sy]++;
+                    if (sx < 16 && sy < 16) board_colours.insert(p.at(x, y));
+                }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(std::count(shown_columns.begin(), shown_columns.end(), 0), 0);
+            EXPECT_EQ(std::count(shown_rows.begin(), shown_rows.end(), 0), 0);
+            EXPECT_EQ(board_colours.size(), 2u);
+        }
+}
+
+// --png-scale=N: every pixel an N x N block; 1 is the picture as it always was.
+TEST(PictureFile, ScaleRepeatsEachPixel) {
+    const struct {
+        const char* options;
+        int scale;
+    } cases[] = {{"--adapter=ega", 1}, {"--adapter=ega", 2}, {"--adapter=cga", 8}, {"--adapter=hgc", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.options) + " scale " + std::to_string(c.scale));
+        const std::string script = ".fstar\n.color ltred\n.circle 300 200 90\n";
+        RunResult plain = run_zyp(std::string("--headless --png=p.png ") + c.options, script);
+        RunResult scaled = run_zyp(std::string("--headless --png=p.png --png-scale=") + std::to_string(c.scale) + " " +
+                                       c.options, script);
+        if (c.scale == 1) {
+            EXPECT_EQ(read_file(scaled.dir + "/p.png"), read_file(plain.dir + "/p.png"));
+        }
+        Picture source, p;
+        ASSERT_TRUE(read_png(plain.dir + "/p.png", &source));
+        ASSERT_TRUE(read_png(scaled.dir + "/p.png", &p));
+        ASSERT_EQ(p.width, source.width * c.scale);
+        ASSERT_EQ(p.height, source.height * c.scale);
+        int wrong = 0;
+        for (int y = 0; y < p.height; y++)
+            for (int x = 0; x < p.width; x++) wrong += p.at(x, y) != source.at(x / c.scale, y / c.scale);
+        EXPECT_EQ(wrong, 0);
     }
 }
 

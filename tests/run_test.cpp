@@ -388,6 +388,13 @@ TEST(Picture, ColoursOfEachAdapter) {
         {"--adapter=hgc", 720, 348, 0xFFFFFF},
         {"--adapter=ocga", 640, 400, 0xFFFFFF},
         {"--adapter=vga --monitor=mono", 640, 480, 0xFFFFFF},
+        // Monochrome monitors in their phosphor; colour monitors as they are.
+        {"--adapter=hgc --tint=amber", 720, 348, 0xFFB000},
+        {"--adapter=ega --monitor=mono --tint=green", 640, 350, 0x33FF00},
+        {"--adapter=vga --monitor=mono --tint=paperwhite", 640, 480, 0xBAE5FF},
+        {"--adapter=ega --memory=64 --monitor=analog-mono", 640, 350, 0x757575},   // cyan: grey 29
+        {"--adapter=ega --memory=64 --monitor=analog-mono --tint=amber", 640, 350, 0x755100},
+        {"--adapter=cga --tint=green", 320, 200, 0xFFFF55},
     };
     for (const auto& c : cases) {
         RunResult r = run_zyp(std::string("--headless --png=p.png ") + c.options, ".fbox 0 0 500 320\n");
@@ -397,6 +404,27 @@ TEST(Picture, ColoursOfEachAdapter) {
         EXPECT_EQ(p.height, c.height) << c.options;
         EXPECT_EQ(p.at(1, 1), c.fill) << c.options;
         EXPECT_EQ(p.at(c.width - 1, 0), 0u) << c.options;
+    }
+}
+
+// A tint is a monochrome monitor's: on a colour monitor the run says once that it does nothing.
+TEST(Settings, TintOnAColourMonitorIsSaidToDoNothing) {
+    const struct {
+        const char* options;
+        const char* said;   // null: nothing said
+    } cases[] = {
+        {"--adapter=vga --tint=amber", "zyp: --tint=amber has no effect: the analog-color monitor shows colours\n"},
+        {"--adapter=ega --monitor=color --tint=paperwhite",
+         "zyp: --tint=paperwhite has no effect: the color monitor shows colours\n"},
+        {"--adapter=vga --tint=white", nullptr},
+        {"--adapter=hgc --tint=green", nullptr},
+        {"--adapter=vga --monitor=analog-mono --tint=green", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        RunResult r = run_zyp(std::string("--headless --png=p.png ") + c.options, ".fbox\n.dot\n");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.said ? c.said : "");
     }
 }
 

@@ -328,28 +328,43 @@ TEST_F(InWindow, SoundDevicePlaysTheSpeakersWave) {
     }
 }
 
+// In the shape and colours of the picture file's options too.
 TEST_F(InWindow, ScreenshotEqualsTheHeadlessPicture) {
     const std::string script = ".color ltred\n.fstar\n.color yellow\n.text 3 3 Hello\n.circle 200 200 90\n";
-    start("--window --log=log.txt --adapter=ega");
-    send(script);
-    close(feed), feed = -1;
-    std::string id = find_window();
-    ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
-    std::this_thread::sleep_for(200ms);
-    xdotool("key --window " + id + " F12");
-    for (int i = 0; i < 100 && !fs::exists(dir + "/zyp-1.png"); i++) std::this_thread::sleep_for(50ms);
-    std::this_thread::sleep_for(200ms);
-    xdotool("key --window " + id + " Return");
-    EXPECT_EQ(wait_exit(), 0);
-    EXPECT_NE(read_file(dir + "/err.txt").find("zyp-1.png"), std::string::npos);
-    RunResult headless = run_zyp("--headless --png=p.png --adapter=ega", script);
-    Picture window_shot, picture;
-    ASSERT_TRUE(read_png(dir + "/zyp-1.png", &window_shot));
-    ASSERT_TRUE(read_png(headless.dir + "/p.png", &picture));
-    EXPECT_EQ(window_shot.width, 640);
-    EXPECT_EQ(window_shot.height, 350);
-    EXPECT_TRUE(window_shot.rgb == picture.rgb);
+    const struct {
+        const char* options;
+        int width, height;
+        const char* aspect;
+    } cases[] = {
+        {"--adapter=ega", 640, 350, "48:35"},
+        {"--adapter=ega --png-aspect --png-scale=2", 1280, 960, "1:1"},
+        {"--adapter=hgc --png-scale=2 --tint=amber", 1440, 696, "45:29"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        fs::remove(dir + "/zyp-1.png");
+        start(std::string("--window --log=log.txt ") + c.options);
+        send(script);
+        close(feed), feed = -1;
+        std::string id = find_window();
+        ASSERT_FALSE(id.empty());
+        ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
+        std::this_thread::sleep_for(200ms);
+        xdotool("key --window " + id + " F12");
+        for (int i = 0; i < 100 && !fs::exists(dir + "/zyp-1.png"); i++) std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(200ms);
+        xdotool("key --window " + id + " Return");
+        EXPECT_EQ(wait_exit(), 0);
+        EXPECT_NE(read_file(dir + "/err.txt").find("zyp-1.png"), std::string::npos);
+        RunResult headless = run_zyp(std::string("--headless --png=p.png ") + c.options, script);
+        Picture window_shot, picture;
+        ASSERT_TRUE(read_png(dir + "/zyp-1.png", &window_shot));
+        ASSERT_TRUE(read_png(headless.dir + "/p.png", &picture));
+        EXPECT_EQ(window_shot.width, c.width);
+        EXPECT_EQ(window_shot.height, c.height);
+        EXPECT_EQ(png_pixel_aspect(dir + "/zyp-1.png"), c.aspect);
+        EXPECT_TRUE(window_shot.rgb == picture.rgb);
+    }
 }
 
 TEST_F(InWindow, PictureStandsAtFourToThreeOnTheDisplay) {
@@ -475,7 +490,7 @@ TEST_F(InWindow, WatchedScriptRunsAgainOnEverySave) {
         return n;
     };
     write_file(dir + "/s.zyp", ".color red\n.fbox 0 0 100 100\n");
-    start("--watch --log=log.txt --png=p.png s.zyp");
+    start("--watch --log=log.txt --png=p.png --monitor=analog-mono --tint=amber s.zyp");
     std::string id = find_window();
     ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
     ASSERT_TRUE(wait_for_log("_rectangle(3, 0, 0, 63, 49)"));
@@ -505,7 +520,7 @@ TEST_F(InWindow, WatchedScriptRunsAgainOnEverySave) {
     Picture p;
     ASSERT_TRUE(read_png(dir + "/p.png", &p));
     EXPECT_EQ(p.at(5, 5), 0u) << "the boxes of the runs before are gone";
-    EXPECT_EQ(p.at(p.width / 2, p.height * 3 / 8), 0xFFFFFFu);
+    EXPECT_EQ(p.at(p.width / 2, p.height * 3 / 8), 0xFFB000u) << "white, in the phosphor kept over the reruns";
 }
 
 TEST_F(InWindow, SignalAtTheKeyWaitEndsTheRunWithTheDisplayRestored) {

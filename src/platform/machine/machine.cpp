@@ -38,16 +38,32 @@ int text_mode_of_monitor() { return machine.monitor == 1 ? 7 : 3; }
 
 uint32_t component8(long c6) { return static_cast<uint32_t>((c6 * 255 + 31) / 63); }
 
-// 0x00BBGGRR with 6-bit components to 0x00RRGGBB with 8-bit components; two_bit rounds each
-// component to the nearest of the EGA's four levels first.
-uint32_t value_rgb(long value, bool two_bit) {
-    long r = value & 0x3F, g = (value >> 8) & 0x3F, b = (value >> 16) & 0x3F;
-    if (two_bit) {
-        r = (r + 10) / 21 * 21;
-        g = (g + 10) / 21 * 21;
-        b = (b + 10) / 21 * 21;
-    }
-    return component8(r) << 16 | component8(g) << 8 | component8(b);
+// 0x00BBGGRR with 6-bit components to 0x00RRGGBB with 8-bit components.
+uint32_t value_rgb(long value) {
+    return component8(value & 0x3F) << 16 | component8((value >> 8) & 0x3F) << 8 | component8((value >> 16) & 0x3F);
+}
+
+// Each component rounded to the nearest of the EGA's four levels, 0x00, 0x15, 0x2A and 0x3F:
+// the colour the EGA modes send to the monitor.
+long ega_levels(long value) {
+    long out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) out |= ((value >> shift & 0x3F) + 10) / 21 * 21 << shift;
+    return out;
+}
+
+// The VGA's grey-scale summing: 0.30 R + 0.59 G + 0.11 B of the 6-bit components, rounded.
+long grey_level(long value) {
+    const long r = value & 0x3F, g = (value >> 8) & 0x3F, b = (value >> 16) & 0x3F;
+    return (30 * r + 59 * g + 11 * b + 50) / 100;
+}
+
+// An 8-bit grey level as the monitor shows it: grey on a colour monitor, the phosphor at that
+// brightness on a monochrome one (white leaves the level as it is).
+uint32_t shown_level(uint32_t level) {
+    if (!machine_monochrome_monitor(machine.monitor)) return level * 0x010101u;
+    uint32_t rgb = 0;
+    for (int shift = 0; shift <= 16; shift += 8) rgb |= ((machine.phosphor >> shift & 0xFF) * level + 127) / 255 << shift;
+    return rgb;
 }
 
 // The standard colour nearest to a colour value, by squared distance of the components.
@@ -135,12 +151,13 @@ void machine_set_mode(int mode) {
 }
 
 
-void machine_reset(int16_t adapter, int16_t monitor, int16_t memory_kb, bool headless) {
+void machine_reset(int16_t adapter, int16_t monitor, int16_t memory_kb, bool headless, uint32_t phosphor) {
     machine = Machine{};
     machine.adapter = adapter;
     machine.monitor = monitor;
     machine.memory_kb = memory_kb;
     machine.headless = headless;
+    machine.phosphor = phosphor;
     machine_set_mode(text_mode_of_monitor());
     machine.color = 15;
     screen_snapshot.taken = screen_snapshot.in_framebuffer = false;
@@ -148,23 +165,24 @@ void machine_reset(int16_t adapter, int16_t monitor, int16_t memory_kb, bool hea
 }
 
 uint32_t machine_index_rgb(uint8_t index) {
-    const uint32_t WHITE = 0xFFFFFF, LIGHT_GREY = 0xAAAAAA;
     int mode = machine.info.mode;
     if (index >= machine.colors) index = static_cast<uint8_t>(machine.colors - 1);
-    if (mode == 15) return index == 0 ? 0 : index == 3 ? WHITE : LIGHT_GREY;
-    if (machine.monitor == 1 || mode == 8) return index == 0 ? 0 : WHITE;
+    // The monochrome modes and monitor: off or lit, mode 15 at two intensities.
+    if (mode == 15) return shown_level(index == 0 ? 0 : index == 3 ? 255 : 170);
+    if (machine.monitor == 1 || mode == 8 || mode == 6 || mode == 64) return shown_level(index == 0 ? 0 : 255);
+    long value;
     switch (mode) {
-    case 4: {
-        if (index == 0) return value_rgb(STANDARD_COLORS[nearest_standard(machine.background)], false);
-        int n = machine.cga_palette & 3;
-        return value_rgb(STANDARD_COLORS[CGA_PALETTES[n][index - 1]], false);
-    }
-    case 6:
-    case 64: return index == 0 ? 0 : WHITE;
+    case 4:
+        value = STANDARD_COLORS[index == 0 ? nearest_standard(machine.background)
+                                           : CGA_PALETTES[machine.cga_palette & 3][index - 1]];
+        break;
     case 14:
-    case 16: return value_rgb(machine.palette[index & 15], true);
-    default: return value_rgb(machine.palette[index & 15], false);
+    case 16: value = ega_levels(machine.palette[index & 15]); break;
+    default: value = machine.palette[index & 15];
     }
+    // analog-mono sums the colour the adapter sends to one grey level.
+    if (machine.monitor == 8) return shown_level(component8(grey_level(value)));
+    return value_rgb(value);
 }
 
 uint32_t machine_clock() {

@@ -27,6 +27,7 @@ struct Machine {
     int16_t monitor = 16;
     int16_t memory_kb = 256;
     bool headless = true;
+    uint32_t phosphor = 0xFFFFFF;         // 0x00RRGGBB of a monochrome monitor's lit pixels
 
     // Video mode and screen.
     ModeInfo info{};                      // of the mode in force
@@ -61,9 +62,17 @@ struct Machine {
 
 extern Machine machine;
 
+// The phosphors of a monochrome monitor (0x00RRGGBB at full brightness), in the order of the
+// --tint names: white; P1 green (525 nm); P3 amber (602 nm); P4 page white at x 0.270,
+// y 0.300, as sRGB.
+constexpr uint32_t PHOSPHORS[] = {0xFFFFFF, 0x33FF00, 0xFFB000, 0xBAE5FF};
+
 // Puts the machine in its power-on state for the given settings: the monitor's text mode,
-// default palette, clock 0, port 0x61 = 0x30.
-void machine_reset(int16_t adapter, int16_t monitor, int16_t memory_kb, bool headless);
+// default palette, clock 0, port 0x61 = 0x30. phosphor tints monochrome monitors alone.
+void machine_reset(int16_t adapter, int16_t monitor, int16_t memory_kb, bool headless,
+                   uint32_t phosphor = PHOSPHORS[0]);
+// Whether the monitor shows grey levels of one phosphor, not colours: mono and analog-mono.
+inline bool machine_monochrome_monitor(int16_t monitor) { return monitor == 1 || monitor == 8; }
 
 // Whether the adapter and monitor of the settings accept a mode.
 bool machine_accepts_mode(int mode);
@@ -71,7 +80,8 @@ bool machine_accepts_mode(int mode);
 void machine_set_mode(int mode);
 inline bool machine_in_graphics() { return machine.info.width > 0; }
 
-// The 8-bit RGB colour in which a framebuffer index appears on the screen of the mode in force.
+// The 8-bit RGB colour in which a framebuffer index appears on the screen of the mode in force,
+// on the monitor of the settings in its phosphor: the one place colours are decided.
 uint32_t machine_index_rgb(uint8_t index);   // 0x00RRGGBB
 
 // The screen as it last stood in a graphics mode: its indexes and the colour each showed,

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "machine/machine.h"
+#include "machine/monitor_view.h"
 #include "outputs/output_file.h"
 
 namespace {
@@ -48,7 +49,7 @@ bool write_chunk(std::FILE* file, const char* type, const uint8_t* data, size_t 
 // Compresses size bytes of rows already laid out with their filter bytes and writes the file:
 // a palette image (colour type 3, with its entries) at the given bits per pixel.
 bool write_rows(std::FILE* file, int width, int height, const uint8_t* raw, size_t size, int depth,
-                const uint8_t* palette, size_t palette_size, std::string* error) {
+                const uint8_t* palette, size_t palette_size, uint32_t across, uint32_t down, std::string* error) {
     static libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
     if (!compressor) {
         if (error) *error = "out of memory";
@@ -71,9 +72,14 @@ bool write_rows(std::FILE* file, int width, int height, const uint8_t* raw, size
     header[10] = 0;   // deflate
     header[11] = 0;   // adaptive filtering, each row's filter byte
     header[12] = 0;   // no interlace
+    uint8_t physical[9];
+    put32(physical, across);
+    put32(physical + 4, down);
+    physical[8] = 0;   // unit unknown: the aspect alone
     errno = 0;
     bool ok = std::fwrite(SIGNATURE, 1, 8, file) == 8 && write_chunk(file, "IHDR", header, sizeof header) &&
               write_chunk(file, "PLTE", palette, palette_size) &&
+              write_chunk(file, "pHYs", physical, sizeof physical) &&
               write_chunk(file, "IDAT", packed, packed_size) && write_chunk(file, "IEND", nullptr, 0);
     // stdio buffers: a full disk shows only once the buffer is pushed out.
     if (!ok || std::fflush(file) != 0 || std::ferror(file)) {
@@ -90,10 +96,13 @@ uint8_t* raw_rows(size_t row_bytes, int height) {
     return raw.at_least((row_bytes + 1) * static_cast<size_t>(height));
 }
 
+PictureShape picture_shape;
+
 }  // namespace
 
 bool picture_write_png_indexed(std::FILE* file, int width, int height, const uint8_t* pixels,
-                               const uint32_t* rgb_of, std::string* error) {
+                               const uint32_t* rgb_of, uint32_t per_unit_across, uint32_t per_unit_down,
+                               std::string* error) {
     if (width <= 0 || height <= 0 || !pixels) {
         if (error) *error = "empty picture";
         return false;
@@ -143,7 +152,12 @@ bool picture_write_png_indexed(std::FILE* file, int width, int height, const uin
         }
     }
     return write_rows(file, width, height, raw, (row + 1) * static_cast<size_t>(height), depth, palette,
-                      entries * 3, error);
+                      entries * 3, per_unit_across, per_unit_down, error);
+}
+
+void picture_file_shape(const PictureShape& shape) {
+    picture_shape = shape;
+    picture_shape.scale = std::clamp(shape.scale, 1, 8);
 }
 
 bool picture_file_save(OutputFile* out, const Snapshot& screen, std::string* error) {
@@ -153,7 +167,23 @@ bool picture_file_save(OutputFile* out, const Snapshot& screen, std::string* err
         output_abandon(out);
         return false;
     }
-    if (!picture_write_png_indexed(f, screen.width, screen.height, machine_snapshot_pixels(), screen.rgb_of, error)) {
+    // At the mode's size the pixels keep the monitor's shape; at 4:3 they are square.
+    int width = screen.width, height = screen.height;
+    const uint8_t* pixels = machine_snapshot_pixels();
+    uint32_t across = 1, down = 1;
+    if (picture_shape.aspect)
+        monitor_aspect_size(screen.width, screen.height, &width, &height);
+    else
+        monitor_pixel_aspect(screen.width, screen.height, &across, &down);
+    width *= picture_shape.scale;
+    height *= picture_shape.scale;
+    if (width != screen.width || height != screen.height) {
+        static Buffer scaled;
+        uint8_t* out = scaled.at_least(static_cast<size_t>(width) * static_cast<size_t>(height));
+        monitor_scale(pixels, screen.width, screen.height, out, width, height);
+        pixels = out;
+    }
+    if (!picture_write_png_indexed(f, width, height, pixels, screen.rgb_of, across, down, error)) {
         output_abandon(out);
         return false;
     }

@@ -250,7 +250,11 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         front_end.watch_fd = watch_fd;
         front_end.watch = watch_check;
     }
-    machine_reset(s.adapter, s.monitor, s.memory_kb, headless);
+    if (s.tint != 0 && !machine_monochrome_monitor(s.monitor))
+        std::fprintf(stderr, "zyp: --tint=%s has no effect: the %s monitor shows colours\n", pc_tint_name(s.tint),
+                     pc_monitor_name(s.monitor));
+    machine_reset(s.adapter, s.monitor, s.memory_kb, headless, PHOSPHORS[s.tint]);
+    picture_file_shape({s.png_scale, s.png_aspect});
     speaker_clear_listeners();
     int output_status = 0;
     if (!s.audio.empty()) {
@@ -284,7 +288,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
             }
             speaker_port_write(0x61, 0x30);   // a tone cut off by the save stops
             if (front_end.input_cursor) front_end.input_cursor(0, 0);   // and a key wait's cursor
-            machine_reset(s.adapter, s.monitor, s.memory_kb, headless);
+            machine_reset(s.adapter, s.monitor, s.memory_kb, headless, PHOSPHORS[s.tint]);
             machine.first_wait_served = true;
         }
         // The program's start state, each run.

@@ -14,6 +14,7 @@
 #include "outputs/sound_file.h"
 #include "outputs/video.h"
 #include "run/pc_runner.h"
+#include "machine/machine.h"
 #include "zyp_limits.h"
 
 #ifndef ZYP_VERSION
@@ -36,6 +37,7 @@ constexpr Name MONITORS[] = {
 constexpr Name MEMORY[] = {{"64", 64}, {"256", 256}};
 constexpr Name ENCODINGS[] = {{"auto", PC_ENCODING_AUTO}, {"cp437", PC_ENCODING_CP437}, {"utf-8", PC_ENCODING_UTF8}};
 constexpr Name TINTS[] = {{"white", 0}, {"green", 1}, {"amber", 2}, {"paperwhite", 3}};
+static_assert(std::size(TINTS) == std::size(PHOSPHORS));
 constexpr Name SPEAKERS[] = {{"square", 0}, {"cone", 1}};
 
 enum OptionId {
@@ -193,6 +195,12 @@ const char* pc_adapter_name(int16_t code) {
 const char* pc_monitor_name(int16_t code) {
     for (const Name& n : MONITORS)
         if (n.code == code) return n.name;
+    return "?";
+}
+
+const char* pc_tint_name(int tint) {
+    for (const Name& n : TINTS)
+        if (n.code == tint) return n.name;
     return "?";
 }
 

@@ -16,5 +16,7 @@ int pc_bad_usage(const std::string& message);
 
 const char* pc_adapter_name(int16_t code);
 const char* pc_monitor_name(int16_t code);
+// The phosphor of --tint by PcSettings::tint, in the order of PHOSPHORS (machine/machine.h).
+const char* pc_tint_name(int tint);
 // The monitor an adapter comes with when none is named.
 int16_t pc_usual_monitor(int16_t adapter);
