@@ -44,20 +44,21 @@ install(FILES data/zyp.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
 install(FILES data/zyp.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)
 install(FILES data/zyp-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME zyp.xml)
 
-# The copyright and changelog where Debian has them (scripts/package.sh makes the package).
-configure_file(packaging/changelog.in ${CMAKE_BINARY_DIR}/generated/changelog.Debian @ONLY)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.Debian.gz
-  COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/generated/changelog.Debian > ${CMAKE_BINARY_DIR}/changelog.Debian.gz
-  DEPENDS ${CMAKE_BINARY_DIR}/generated/changelog.Debian)
-add_custom_target(zyp_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
-install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The copyright and changelog where Debian has them (scripts/package.sh makes the package). The
+# package is native, its version the program's own, so its changelog is changelog.gz.
+configure_file(packaging/changelog.in ${CMAKE_BINARY_DIR}/generated/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/generated/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/generated/changelog)
+add_custom_target(zyp_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zyp)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interpreter for a DOS-era line-oriented drawing language")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-ZYP reads lines such as \".circle 500 320 100\" from scripts or standard input
+# The synopsis comes first, from the summary.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "ZYP reads lines such as .circle 500 320 100 from scripts or standard input
 and draws them on the screen of an emulated PC with a CGA, EGA, VGA, MCGA or
 Hercules adapter, sounding tones on the PC speaker. The screen is shown in a
 window, or written to a PNG file; the speaker goes to the sound device or a
