@@ -101,8 +101,10 @@ std::string completions(const std::vector<std::string>& words, const std::string
     return out;
 }
 
+// A folder of its own for each test, as ctest runs them side by side.
 fs::path completion_folder() {
-    const fs::path dir = fs::current_path() / "runs" / "completion";
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path dir = fs::current_path() / "runs" / (std::string("completion-") + test->name());
     fs::remove_all(dir);
     fs::create_directories(dir / "sub");
     for (const char* f : {"a.png", "b.wav", "c.ogg", "d.mp4", "e.gif", "f.zyp", "g.txt"}) write_file(dir / f, "");
