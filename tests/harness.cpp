@@ -27,6 +27,19 @@ void write_file(const std::string& path, const std::string& text) {
     out << text;
 }
 
+std::string shell_output(const std::string& command, int* status) {
+    std::string out;
+    int rc = -1;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p)) out += buffer;
+        rc = pclose(p);
+    }
+    if (status) *status = rc != -1 && WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
 RunResult run_zyp(const std::string& options, const std::string& script,
                   const std::vector<std::pair<std::string, std::string>>& files) {
     static std::atomic<int> serial{0};

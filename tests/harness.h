@@ -71,3 +71,6 @@ bool write_png(const std::string& path, const Picture& picture);
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);
+// What a shell command printed on standard output, without trailing newlines and blanks;
+// with status, its exit status (-1 if it did not exit).
+std::string shell_output(const std::string& command, int* status = nullptr);

@@ -28,17 +28,6 @@ using namespace std::chrono_literals;
 std::string x_display;   // ":N" while the server runs
 pid_t xvfb_pid = -1;
 
-std::string shell_output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
 // The log of a run ends with the display put back: the text mode, then the colours alone.
 ::testing::AssertionResult ends_restored(const std::string& log) {
     const auto mode = log.rfind("_setvideomode(3)");

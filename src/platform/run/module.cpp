@@ -24,7 +24,10 @@ void* module_load(const char* name, std::string* error) {
     const std::string dir = executable_dir();
     const std::string file = std::string("lib") + name + ".so";
     std::string first_error;
-    for (const std::string& path : {dir + "/" + file, dir + "/../" + file}) {
+    // Beside the program and one folder up in a build tree; installed, in the private folder
+    // at the same place relative to the program whatever the prefix.
+    for (const std::string& path : {dir + "/" + file, dir + "/../" + file,
+                                    dir + "/" ZYP_MODULE_RELATIVE_DIR "/" + file}) {
         if (void* m = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return m;
         if (first_error.empty()) first_error = dlerror();
     }
