@@ -319,9 +319,13 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
         if (!s->video.empty()) return bad_usage("cannot combine --watch with --video");
         window = true;
     }
+#ifdef __EMSCRIPTEN__
+    const bool display_available = true;   // the page shows the screen
+#else
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool display_available = (display && *display) || (wayland && *wayland);
+#endif
     if (window && !display_available) {
         std::fprintf(stderr, "zyp: cannot open a window: no display (DISPLAY is not set)\n");
         return 2;

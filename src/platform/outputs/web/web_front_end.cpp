@@ -1,0 +1,272 @@
+// web_front_end.cpp: the screen presented on a web page's canvas, with the page's keyboard as
+// the PC's and its Web Audio as the speaker (the window module of the WebAssembly build). The
+// program yields to the browser whenever it waits, and while it runs flat out, so the page
+// lives; the page draws what zyp_web_screen hands it.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "machine/framebuffer.h"
+#include "machine/front_end.h"
+#include "machine/machine.h"
+#include "machine/monitor_view.h"
+#include "dos/console.h"
+#include "dos/signals.h"
+#include "outputs/picture_file.h"
+#include "pc_services.h"
+
+namespace {
+
+constexpr double FRAME_MS = 16;        // the pace of presentation while the program waits
+constexpr double BUSY_FRAME_MS = 40;   // and while it runs flat out, so drawing keeps the time
+constexpr double BLINK_MS = 266;       // cursor half period, as on the PC
+
+// Presentation keeps the page's time: the machine's clock may be virtual.
+double now_ms() { return emscripten_get_now(); }
+
+// What the page draws: the screen as a 4:3 monitor shows it (monitor_scale), as indexes with
+// the colour of each, and the input cursor. Laid out for the page's reads: keep in step with
+// app.js.
+struct WebScreen {
+    const uint8_t* pixels;   // width * height indexes, as the picture file has them
+    int32_t width, height;
+    const uint8_t* scaled;   // shown_width * shown_height indexes
+    int32_t shown_width, shown_height;
+    uint32_t rgb_of[256];    // 0x00RRGGBB
+    int32_t cursor_x, cursor_y, cursor_w, cursor_h;   // in scaled pixels; cursor_w 0: none
+    uint32_t cursor_rgb;
+    uint32_t serial;         // changes with every change of what is shown
+};
+static_assert(offsetof(WebScreen, rgb_of) == 6 * 4 && offsetof(WebScreen, cursor_x) == 262 * 4 &&
+              offsetof(WebScreen, cursor_rgb) == 266 * 4, "app.js reads WebScreen by these words");
+WebScreen screen;
+// The largest 4:3 picture monitor_aspect_size makes of a screen: 960 x 720 for 720 x 348.
+constexpr int SHOWN_MAX = 4 * 320 * 3 * 240;
+uint8_t scaled[SHOWN_MAX];
+
+// Lines are typed in the page (a run with no script); set by the module's start.
+bool console = false;
+bool started = false;
+int cursor_row = 0, cursor_col = 0;   // the 1-based cell of the input cursor; row 0: none
+uint64_t presented_serial = ~0ull;
+double last_present = 0, last_yield = 0;
+bool last_cursor_visible = false;
+
+// Events from the page, oldest first; what does not fit is dropped, as a full BIOS buffer does.
+constexpr int QUEUE = 1024;
+FrontEndEvent queue[QUEUE];
+int queue_head = 0, queue_count = 0;
+
+void enqueue(const FrontEndEvent& e) {
+    if (queue_count == QUEUE) return;
+    queue[(queue_head + queue_count++) % QUEUE] = e;
+}
+
+bool dequeue(FrontEndEvent* e) {
+    if (!queue_count) return false;
+    *e = queue[queue_head];
+    queue_head = (queue_head + 1) % QUEUE;
+    queue_count--;
+    return true;
+}
+
+bool cursor_visible() {
+    return cursor_row > 0 && machine.cursor_on && static_cast<long>(now_ms() / BLINK_MS) % 2 == 0;
+}
+
+bool screen_changed() {
+    return presented_serial != machine.screen_serial || cursor_visible() != last_cursor_visible;
+}
+
+// Fills screen from the picture (the framebuffer in a graphics mode, else the last picture).
+bool fill_screen() {
+    const Snapshot* shot = machine_capture();
+    if (!shot) return false;
+    const int w = shot->width, h = shot->height;
+    screen.pixels = machine_snapshot_pixels();
+    screen.width = w;
+    screen.height = h;
+    monitor_aspect_size(w, h, &screen.shown_width, &screen.shown_height);
+    monitor_scale(screen.pixels, w, h, scaled, screen.shown_width, screen.shown_height);
+    screen.scaled = scaled;
+    std::memcpy(screen.rgb_of, shot->rgb_of, sizeof screen.rgb_of);
+    screen.cursor_w = 0;
+    if (machine_in_graphics() && cursor_visible()) {
+        // An underline in the last two rows of the cursor's cell, as in the window.
+        const int cw = machine.info.cell_width, ch = machine.info.cell_height;
+        const int x = (cursor_col - 1) * cw, y = (cursor_row - 1) * ch + ch - 2;
+        screen.cursor_x = x * screen.shown_width / w;
+        screen.cursor_y = y * screen.shown_height / h;
+        screen.cursor_w = cw * screen.shown_width / w;
+        screen.cursor_h = std::max(1, 2 * screen.shown_height / h);
+        screen.cursor_rgb = machine_index_rgb(static_cast<uint8_t>(machine.text_color));
+    }
+    screen.serial++;
+    return true;
+}
+
+void present() {
+    last_cursor_visible = cursor_visible();
+    presented_serial = machine.screen_serial;
+    last_present = now_ms();
+    if (!machine_in_graphics()) return;   // the page keeps the last picture
+    EM_ASM({ if (Module.zypPresent) Module.zypPresent(); });
+}
+
+void present_if_due(double frame_ms = FRAME_MS) {
+    if (now_ms() - last_present < frame_ms) return;
+    if (screen_changed()) present();
+}
+
+// Milliseconds until the page must be drawn again: a change not yet shown, or the cursor's
+// next blink; FRAME_MS at most, so the page's events are taken on its pace.
+double ms_until_due() {
+    const double t = now_ms(), since = t - last_present;
+    double wait = FRAME_MS;
+    if (screen_changed()) wait = since >= FRAME_MS ? 0 : FRAME_MS - since;
+    else if (cursor_row > 0 && machine.cursor_on) wait = std::min(wait, BLINK_MS - std::fmod(t, BLINK_MS));
+    return wait;
+}
+
+// Hands control to the browser for ms: it draws, plays and delivers events meanwhile.
+void yield(double ms) {
+    emscripten_sleep(static_cast<unsigned>(ms < 0 ? 0 : ms));
+    last_yield = now_ms();
+}
+
+// ---- front-end hooks ----
+
+void on_mode_changed() { presented_serial = ~0ull; }
+
+void on_poll() {
+    if (now_ms() - last_yield < BUSY_FRAME_MS) return;
+    FrontEndEvent e;
+    while (dequeue(&e)) console_unasked(e);
+    present_if_due(BUSY_FRAME_MS);
+    yield(0);
+}
+
+FrontEndEvent on_next_event(bool timed, uint32_t deadline) {
+    FrontEndEvent got;
+    for (;;) {
+        if (dos_signal_pending()) break;
+        present_if_due();
+        if (dequeue(&got)) return got;
+        double wait = ms_until_due();
+        if (timed) {
+            const int32_t left = static_cast<int32_t>(deadline - machine_clock());
+            if (left <= 0) return got;   // FRONT_END_TIMEOUT
+            if (left < wait) wait = left;
+        }
+        yield(wait);
+    }
+    got.kind = FRONT_END_INTERRUPTED;
+    return got;
+}
+
+void on_input_cursor(int row, int col) {
+    if (row == cursor_row && col == cursor_col) return;
+    cursor_row = row;
+    cursor_col = col;
+    presented_serial = ~0ull;
+}
+
+// The page's clipboard cannot be read without the user's leave: the page pastes as text.
+char* on_clipboard(bool) { return nullptr; }
+
+}  // namespace
+
+// The window module's entry points, linked in (outputs/web/web_modules.cpp names them).
+extern "C" bool zyp_module_window_start(const char*, bool as_console, std::string*) {
+    console = as_console;
+    started = true;
+    queue_count = 0;
+    presented_serial = ~0ull;
+    last_present = last_yield = 0;
+    cursor_row = cursor_col = 0;
+    front_end.mode_changed = on_mode_changed;
+    front_end.poll = on_poll;
+    front_end.next_event = on_next_event;
+    front_end.input_cursor = on_input_cursor;
+    front_end.clipboard = on_clipboard;
+    front_end.console = console;
+    EM_ASM({ if (Module.zypStarted) Module.zypStarted($0); }, console);
+    return true;
+}
+
+extern "C" void zyp_module_window_stop() {
+    started = false;
+    front_end = FrontEnd{};
+    // The last picture stays on the page.
+    EM_ASM({ if (Module.zypPresent) Module.zypPresent(); });
+}
+
+// The speaker through Web Audio: the page plays a square wave at the frequency. A virtual
+// clock's tones take no time, so they are not played.
+extern "C" bool zyp_module_sound_open() { return true; }
+extern "C" void zyp_module_sound_speaker(uint32_t, double hz) {
+    if (machine.headless) return;
+    EM_ASM({ if (Module.zypSpeaker) Module.zypSpeaker($0); }, hz);
+}
+extern "C" void zyp_module_sound_close() {
+    EM_ASM({ if (Module.zypSpeaker) Module.zypSpeaker(0); });
+}
+
+// ---- the page's calls ----
+
+// The screen as the page shows it; null before any graphics mode was set.
+extern "C" EMSCRIPTEN_KEEPALIVE const WebScreen* zyp_web_screen() { return fill_screen() ? &screen : nullptr; }
+
+// A key pressed on the page: its BIOS code (scan code high, character low).
+extern "C" EMSCRIPTEN_KEEPALIVE void zyp_web_key(int key, int shift) {
+    if (!started) return;
+    FrontEndEvent e;
+    e.kind = FRONT_END_KEY;
+    e.key = static_cast<uint16_t>(key);
+    e.shift = shift != 0;
+    enqueue(e);
+}
+
+// Text typed or pasted on the page, UTF-8; a line break in it ends the line being typed.
+extern "C" EMSCRIPTEN_KEEPALIVE void zyp_web_text(const char* text) {
+    if (!started) return;
+    while (*text) {
+        const char* end = std::strchr(text, '\n');
+        const std::size_t n = end ? static_cast<std::size_t>(end - text) : std::strlen(text);
+        // In pieces that end on a character's first byte.
+        for (std::size_t at = 0; at < n;) {
+            std::size_t k = std::min<std::size_t>(n - at, sizeof(FrontEndEvent::text) - 1);
+            while (k > 0 && at + k < n && (static_cast<unsigned char>(text[at + k]) & 0xC0) == 0x80) k--;
+            FrontEndEvent e;
+            e.kind = FRONT_END_TEXT;
+            std::memcpy(e.text, text + at, k);
+            e.text[k] = '\0';
+            enqueue(e);
+            at += k;
+        }
+        if (!end) break;
+        FrontEndEvent enter;
+        enter.kind = FRONT_END_KEY;
+        enter.key = 0x1C0D;
+        enqueue(enter);
+        text = end + 1;
+    }
+}
+
+// The page's Stop: the interrupt, as Ctrl-C in the window.
+extern "C" EMSCRIPTEN_KEEPALIVE void zyp_web_interrupt() { dos_raise(DOS_SIGINT); }
+
+// The screen now (the last picture once a run is over) as a PNG at path, as the window's
+// screenshot writes it; false with the message on standard error.
+extern "C" EMSCRIPTEN_KEEPALIVE bool zyp_web_screenshot(const char* path) {
+    const Snapshot* shot = machine_capture();
+    std::string error = "no picture: no graphics mode was set";
+    if (shot && picture_file_write(path, *shot, &error)) return true;
+    std::fprintf(stderr, "zyp: cannot write screenshot %s: %s\n", path, error.c_str());
+    return false;
+}

@@ -1,0 +1,69 @@
+// web_modules.cpp: the module loader of the WebAssembly build. A page loads no shared objects:
+// the window and sound file modules are linked in, and their entry points are found here by
+// the names the native loader looks up.
+#include "run/module.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+extern "C" {
+bool zyp_module_window_start(const char*, bool, std::string*);
+void zyp_module_window_stop();
+bool zyp_module_sound_open();
+void zyp_module_sound_speaker(uint32_t, double);
+void zyp_module_sound_close();
+void zyp_module_sound_file_reset();
+bool zyp_module_sound_file_open(int, int, uint64_t, std::string*);
+bool zyp_module_sound_file_is_open();
+void zyp_module_sound_file_speaker(uint32_t, double);
+bool zyp_module_sound_file_close(uint32_t, std::string*);
+}
+
+namespace {
+
+struct Entry {
+    const char* module;
+    const char* name;
+    void* address;
+};
+
+const Entry ENTRIES[] = {
+    {"zyp_window", "zyp_module_window_start", reinterpret_cast<void*>(zyp_module_window_start)},
+    {"zyp_window", "zyp_module_window_stop", reinterpret_cast<void*>(zyp_module_window_stop)},
+    {"zyp_window", "zyp_module_sound_open", reinterpret_cast<void*>(zyp_module_sound_open)},
+    {"zyp_window", "zyp_module_sound_speaker", reinterpret_cast<void*>(zyp_module_sound_speaker)},
+    {"zyp_window", "zyp_module_sound_close", reinterpret_cast<void*>(zyp_module_sound_close)},
+    {"zyp_audio", "zyp_module_sound_file_reset", reinterpret_cast<void*>(zyp_module_sound_file_reset)},
+    {"zyp_audio", "zyp_module_sound_file_open", reinterpret_cast<void*>(zyp_module_sound_file_open)},
+    {"zyp_audio", "zyp_module_sound_file_is_open", reinterpret_cast<void*>(zyp_module_sound_file_is_open)},
+    {"zyp_audio", "zyp_module_sound_file_speaker", reinterpret_cast<void*>(zyp_module_sound_file_speaker)},
+    {"zyp_audio", "zyp_module_sound_file_close", reinterpret_cast<void*>(zyp_module_sound_file_close)},
+};
+
+void* find(const char* module, const char* name) {
+    for (const Entry& e : ENTRIES)
+        if (std::strcmp(e.module, module) == 0 && std::strcmp(e.name, name) == 0) return e.address;
+    return nullptr;
+}
+
+}  // namespace
+
+void* module_load(const char* name, std::string* error) {
+    for (const Entry& e : ENTRIES)
+        if (std::strcmp(e.module, name) == 0) return const_cast<Entry*>(&e);
+    *error = std::string("lib") + name + ".so is not part of this build";
+    return nullptr;
+}
+
+void* module_load_symbols(const char* name, std::initializer_list<ModuleSymbol> symbols, std::string* error) {
+    void* module = module_load(name, error);
+    if (!module) return nullptr;
+    for (const ModuleSymbol& s : symbols)
+        if (!find(name, s.name)) {
+            *error = std::string("lib") + name + ".so lacks " + s.name;
+            return nullptr;
+        }
+    for (const ModuleSymbol& s : symbols) s.store(s.target, find(name, s.name));
+    return module;
+}

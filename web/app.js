@@ -1,0 +1,460 @@
+// app.js: the page around zyp.wasm: runs the zyp command on the emulated PC, draws its screen
+// on the canvas, hands it the keyboard, plays its speaker, and keeps the editor, the examples,
+// the downloads and the share link. The program and the PC are zyp.wasm's; this only presents.
+'use strict';
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('canvas'), context = canvas.getContext('2d', { alpha: false });
+  const editor = $('script'), gutter = $('gutter');
+  const SCRIPT_DIR = '/scripts';
+  const RUN_WAV = '/run.wav', RUN_PNG = '/run.png', SCREEN_PNG = '/screen.png';
+
+  let Z = null;                 // the module
+  let running = null;           // {kind: 'prompt' | 'script', done: Promise}
+  let scriptName = 'script.zyp';
+  let stderrLines = [];         // of the run in progress
+  let lastWarnings = [];
+  const stateText = (text) => { $('state').textContent = text; };
+  const log = (text) => {
+    const el = $('log');
+    el.textContent = (el.textContent + text + '\n').split('\n').slice(-200).join('\n');
+    el.scrollTop = el.scrollHeight;
+  };
+
+  // ---- the screen ----
+
+  // WebScreen (web_front_end.cpp), in 32-bit words.
+  const S = { pixels: 0, width: 1, height: 2, scaled: 3, shownW: 4, shownH: 5, rgb: 6,
+              cursorX: 262, cursorY: 263, cursorW: 264, cursorH: 265, cursorRgb: 266 };
+  let image = null;
+
+  function screenWords() {
+    const at = Z._zyp_web_screen();
+    return at ? { base: at >> 2, u32: Z.HEAPU32, i32: Z.HEAP32 } : null;
+  }
+
+  function present() {
+    const s = screenWords();
+    if (!s) return;
+    const word = (k) => s.i32[s.base + k];
+    const w = word(S.shownW), h = word(S.shownH);
+    if (canvas.width !== w || canvas.height !== h || !image) {
+      canvas.width = w;
+      canvas.height = h;
+      image = context.createImageData(w, h);
+    }
+    const lut = new Uint32Array(256);
+    for (let i = 0; i < 256; i++) {
+      const rgb = s.u32[s.base + S.rgb + i];
+      lut[i] = 0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+    }
+    const scaled = Z.HEAPU8.subarray(s.u32[s.base + S.scaled], s.u32[s.base + S.scaled] + w * h);
+    const out = new Uint32Array(image.data.buffer);
+    for (let i = 0; i < w * h; i++) out[i] = lut[scaled[i]];
+    context.putImageData(image, 0, 0);
+    if (word(S.cursorW) > 0) {
+      const rgb = s.u32[s.base + S.cursorRgb];
+      context.fillStyle = `rgb(${rgb >> 16 & 255},${rgb >> 8 & 255},${rgb & 255})`;
+      context.fillRect(word(S.cursorX), word(S.cursorY), word(S.cursorW), word(S.cursorH));
+    }
+  }
+
+  // The picture as the program holds it: indexes and the colour of each (for the tests).
+  function screen() {
+    const s = screenWords();
+    if (!s) return null;
+    const w = s.i32[s.base + S.width], h = s.i32[s.base + S.height], at = s.u32[s.base + S.pixels];
+    return { width: w, height: h, pixels: Array.from(Z.HEAPU8.subarray(at, at + w * h)),
+             rgb: Array.from(s.u32.subarray(s.base + S.rgb, s.base + S.rgb + 256)) };
+  }
+
+  // ---- sound: a square wave following the speaker, once the user has touched the page ----
+
+  let audio = null, oscillator = null, gain = null, wantedHz = 0;
+  function startAudio() {
+    if (audio || !window.AudioContext) return;
+    audio = new AudioContext();
+    oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    gain = audio.createGain();
+    gain.gain.value = 0;
+    oscillator.connect(gain).connect(audio.destination);
+    oscillator.start();
+    speaker(wantedHz);
+  }
+  function speaker(hz) {
+    wantedHz = hz;
+    if (!audio) return;
+    const t = audio.currentTime, on = hz > 0 && hz <= 20000;
+    if (on) oscillator.frequency.setValueAtTime(hz, t);
+    gain.gain.cancelScheduledValues(t);
+    gain.gain.setTargetAtTime(on ? 0.12 : 0, t, 0.002);   // no click at the edges
+  }
+  for (const kind of ['pointerdown', 'keydown']) window.addEventListener(kind, startAudio, { capture: true });
+
+  // ---- the keyboard: BIOS codes as the window makes them (window.cpp) ----
+
+  // KeyboardEvent.code: scan code, character, shifted character.
+  const KEYS = {
+    Escape: [0x01, 0x1B, 0x1B], Digit1: [0x02, '1', '!'], Digit2: [0x03, '2', '@'], Digit3: [0x04, '3', '#'],
+    Digit4: [0x05, '4', '$'], Digit5: [0x06, '5', '%'], Digit6: [0x07, '6', '^'], Digit7: [0x08, '7', '&'],
+    Digit8: [0x09, '8', '*'], Digit9: [0x0A, '9', '('], Digit0: [0x0B, '0', ')'], Minus: [0x0C, '-', '_'],
+    Equal: [0x0D, '=', '+'], Backspace: [0x0E, 0x08, 0x08], Tab: [0x0F, 0x09, 0x00], KeyQ: [0x10, 'q', 'Q'],
+    KeyW: [0x11, 'w', 'W'], KeyE: [0x12, 'e', 'E'], KeyR: [0x13, 'r', 'R'], KeyT: [0x14, 't', 'T'],
+    KeyY: [0x15, 'y', 'Y'], KeyU: [0x16, 'u', 'U'], KeyI: [0x17, 'i', 'I'], KeyO: [0x18, 'o', 'O'],
+    KeyP: [0x19, 'p', 'P'], BracketLeft: [0x1A, '[', '{'], BracketRight: [0x1B, ']', '}'],
+    Enter: [0x1C, 0x0D, 0x0D], NumpadEnter: [0x1C, 0x0D, 0x0D], KeyA: [0x1E, 'a', 'A'], KeyS: [0x1F, 's', 'S'],
+    KeyD: [0x20, 'd', 'D'], KeyF: [0x21, 'f', 'F'], KeyG: [0x22, 'g', 'G'], KeyH: [0x23, 'h', 'H'],
+    KeyJ: [0x24, 'j', 'J'], KeyK: [0x25, 'k', 'K'], KeyL: [0x26, 'l', 'L'], Semicolon: [0x27, ';', ':'],
+    Quote: [0x28, '\'', '"'], Backquote: [0x29, '`', '~'], Backslash: [0x2B, '\\', '|'], KeyZ: [0x2C, 'z', 'Z'],
+    KeyX: [0x2D, 'x', 'X'], KeyC: [0x2E, 'c', 'C'], KeyV: [0x2F, 'v', 'V'], KeyB: [0x30, 'b', 'B'],
+    KeyN: [0x31, 'n', 'N'], KeyM: [0x32, 'm', 'M'], Comma: [0x33, ',', '<'], Period: [0x34, '.', '>'],
+    Slash: [0x35, '/', '?'], Space: [0x39, ' ', ' '], F1: [0x3B, 0, 0], F2: [0x3C, 0, 0], F3: [0x3D, 0, 0],
+    F4: [0x3E, 0, 0], F5: [0x3F, 0, 0], F6: [0x40, 0, 0], F7: [0x41, 0, 0], F8: [0x42, 0, 0], F9: [0x43, 0, 0],
+    F10: [0x44, 0, 0], Home: [0x47, 0, 0], ArrowUp: [0x48, 0, 0], PageUp: [0x49, 0, 0], ArrowLeft: [0x4B, 0, 0],
+    ArrowRight: [0x4D, 0, 0], End: [0x4F, 0, 0], ArrowDown: [0x50, 0, 0], PageDown: [0x51, 0, 0],
+    Insert: [0x52, 0, 0], Delete: [0x53, 0, 0],
+  };
+  const byteOf = (c) => typeof c === 'string' ? c.charCodeAt(0) : c;
+
+  function biosCode(e) {
+    const key = KEYS[e.code];
+    if (!key) return 0;
+    let c = byteOf(e.shiftKey ? key[2] : key[1]);
+    if (e.ctrlKey && ((c >= 0x61 && c <= 0x7A) || (c >= 0x41 && c <= 0x5A))) c &= 0x1F;
+    return key[0] << 8 | c;
+  }
+
+  function typeText(text) {
+    const n = Z.lengthBytesUTF8(text) + 1, at = Z._malloc(n);
+    Z.stringToUTF8(text, at, n);
+    Z._zyp_web_text(at);
+    Z._free(at);
+  }
+
+  canvas.addEventListener('keydown', (e) => {
+    if (!Z || e.metaKey || e.altKey || e.key === 'F11' || e.key === 'F12') return;
+    // Ctrl-V and Shift-Insert are the browser's paste, which comes as text.
+    if ((e.ctrlKey && e.code === 'KeyV') || (e.shiftKey && e.code === 'Insert')) return;
+    if (!running) {
+      e.preventDefault();
+      startPrompt();
+      return;
+    }
+    const code = biosCode(e);
+    if (!code) return;
+    e.preventDefault();
+    Z._zyp_web_key(code, e.shiftKey ? 1 : 0);
+    if (e.key.length === 1 && !e.ctrlKey) typeText(e.key);
+  });
+  document.addEventListener('paste', (e) => {
+    if (document.activeElement !== canvas || !running) return;
+    e.preventDefault();
+    typeText(e.clipboardData.getData('text/plain').replace(/\r\n?/g, '\n'));
+  });
+  canvas.addEventListener('pointerdown', () => {
+    canvas.focus();
+    if (Z && !running) startPrompt();
+  });
+
+  // ---- runs: each is the zyp command, its options and its script ----
+
+  function argvOf(args) {
+    const pointers = args.map((a) => {
+      const n = Z.lengthBytesUTF8(a) + 1, at = Z._malloc(n);
+      Z.stringToUTF8(a, at, n);
+      return at;
+    });
+    const argv = Z._malloc(4 * (args.length + 1));
+    pointers.forEach((p, i) => { Z.HEAPU32[(argv >> 2) + i] = p; });
+    Z.HEAPU32[(argv >> 2) + args.length] = 0;
+    return { argv, free: () => { pointers.forEach((p) => Z._free(p)); Z._free(argv); } };
+  }
+
+  function exists(path) {
+    try { Z.FS.stat(path); return true; } catch (e) { return false; }
+  }
+
+  function settings() {
+    return { adapter: $('adapter').value, monitor: $('monitor').value, clock: $('clock').value };
+  }
+
+  // One run of the program; resolves when it has ended, with its status and warnings. A
+  // script is its text (a string); null types at the prompt.
+  function run(script, options) {
+    const o = Object.assign(settings(), options || {});
+    const args = ['zyp', `--adapter=${o.adapter}`];
+    if (o.monitor) args.push(`--monitor=${o.monitor}`);
+    if (script !== null) {
+      args.push(`--audio=${RUN_WAV}`);
+      if (o.clock === 'virtual') args.push('--headless', `--png=${RUN_PNG}`);
+      // By its name alone, as the warnings name it.
+      const name = o.name || scriptName;
+      Z.FS.writeFile(`${SCRIPT_DIR}/${name}`, script);
+      args.push(name);
+    }
+    const kind = script === null ? 'prompt' : 'script';
+    stderrLines = [];
+    const { argv, free } = argvOf(args);
+    const done = Promise.resolve(Z.ccall('main', 'number', ['number', 'number'], [args.length, argv], { async: true }))
+      .then((status) => {
+        free();
+        present();
+        const result = { status, kind, warnings: warningsOf(stderrLines), messages: stderrLines.slice() };
+        if (kind === 'script') showWarnings(result.warnings);
+        running = null;
+        $('stop').disabled = true;
+        $('download-wav').disabled = !exists(RUN_WAV);
+        return result;
+      });
+    running = { kind, done };
+    $('stop').disabled = false;
+    stateText(kind === 'prompt' ? 'Type at the ZYP> prompt' : `Running ${o.name || scriptName}`);
+    $('hint').textContent = '';
+    return done;
+  }
+
+  function afterRun(result) {
+    if (result.kind === 'script') {
+      stateText(`Ended (status ${result.status})`);
+      $('hint').textContent = 'Click the screen or press a key there to type at the prompt';
+    } else {
+      stateText('The prompt ended');
+      $('hint').textContent = 'Click the screen to type at the prompt again';
+    }
+    return result;
+  }
+
+  let chain = Promise.resolve();
+  // Runs one after another: whatever runs is interrupted first.
+  function queue(start) {
+    if (running) Z._zyp_web_interrupt();
+    const previous = running ? running.done : Promise.resolve();
+    chain = chain.then(() => previous).then(start);
+    return chain;
+  }
+
+  function startPrompt() {
+    if (running && running.kind === 'prompt') return running.done;
+    canvas.focus();
+    return queue(() => run(null).then(afterRun));
+  }
+
+  function runScript(options) {
+    return queue(() => run(editor.value, options).then(afterRun));
+  }
+
+  // Stop: the interrupt, as Ctrl-C; the prompt comes back.
+  function stop() {
+    if (!running) return Promise.resolve(null);
+    const stopped = running.done;
+    Z._zyp_web_interrupt();
+    return stopped.then((result) => { startPrompt(); return result; });
+  }
+
+  // ---- warnings: "NAME:LINE: warning: TEXT", then the line quoted and marked ----
+
+  function warningsOf(lines) {
+    const found = [];
+    for (const line of lines) {
+      const m = /^[^:]*:(\d+|-): warning: (.*)$/.exec(line);
+      if (m) found.push({ line: m[1] === '-' ? 0 : Number(m[1]), text: m[2], quote: [] });
+      else if (found.length && line.startsWith('    ')) found[found.length - 1].quote.push(line.slice(4));
+    }
+    return found;
+  }
+
+  function selectLine(n) {
+    const lines = editor.value.split('\n');
+    if (n < 1 || n > lines.length) return;
+    let start = 0;
+    for (let i = 0; i < n - 1; i++) start += lines[i].length + 1;
+    editor.focus();
+    editor.setSelectionRange(start, start + lines[n - 1].length);
+    const lineHeight = parseFloat(getComputedStyle(editor).lineHeight) || 18;
+    editor.scrollTop = Math.max(0, (n - 3) * lineHeight);
+  }
+
+  function showWarnings(warnings) {
+    lastWarnings = warnings;
+    const list = $('warnings');
+    list.textContent = '';
+    for (const w of warnings) {
+      const li = document.createElement('li');
+      li.textContent = `line ${w.line}: ${w.text}` + (w.quote.length ? '\n' + w.quote.join('\n') : '');
+      li.dataset.line = w.line;
+      li.addEventListener('click', () => selectLine(w.line));
+      list.appendChild(li);
+    }
+  }
+
+  // ---- the editor ----
+
+  function numberLines() {
+    const n = editor.value.split('\n').length;
+    let text = '';
+    for (let i = 1; i <= n; i++) text += i + '\n';
+    gutter.textContent = text;
+    gutter.scrollTop = editor.scrollTop;
+  }
+  editor.addEventListener('input', numberLines);
+  editor.addEventListener('scroll', () => { gutter.scrollTop = editor.scrollTop; });
+  editor.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter' && (e.ctrlKey || e.metaKey)) {
+      e.preventDefault();
+      runScript();
+    }
+  });
+
+  function load(text, name) {
+    editor.value = text;
+    scriptName = name || 'script.zyp';
+    numberLines();
+    showWarnings([]);
+  }
+
+  async function loadExample(name) {
+    const response = await fetch(`examples/${encodeURIComponent(name)}`);
+    if (!response.ok) throw new Error(`cannot load ${name}: ${response.status}`);
+    load(await response.text(), name);
+  }
+
+  // A .zyp file dropped anywhere on the page.
+  document.addEventListener('dragover', (e) => { e.preventDefault(); document.body.classList.add('dragging'); });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+  document.addEventListener('drop', async (e) => {
+    e.preventDefault();
+    document.body.classList.remove('dragging');
+    const file = e.dataTransfer.files[0];
+    if (!file) return;
+    load(await file.text(), file.name.replace(/[^\w.-]/g, '_'));
+    log(`Loaded ${file.name}`);
+  });
+
+  // ---- downloads ----
+
+  function download(bytes, name, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+  }
+
+  // The screen now as a PNG, by the same writer as --png (the last picture once a run is over).
+  function screenshot() {
+    if (!Z.ccall('zyp_web_screenshot', 'boolean', ['string'], [SCREEN_PNG])) return null;
+    return Z.FS.readFile(SCREEN_PNG);
+  }
+  $('download-png').addEventListener('click', () => {
+    const png = screenshot();
+    if (png) download(png, scriptName.replace(/\.zyp$/i, '') + '.png', 'image/png');
+  });
+  // The sound file of the last script run, as --audio writes it.
+  $('download-wav').addEventListener('click', () => {
+    if (exists(RUN_WAV)) download(Z.FS.readFile(RUN_WAV), scriptName.replace(/\.zyp$/i, '') + '.wav', 'audio/wav');
+  });
+
+  $('fullscreen').addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else $('screen').requestFullscreen().then(() => canvas.focus()).catch((e) => log(`No full screen: ${e.message}`));
+  });
+
+  // ---- the share link: script, adapter and monitor, deflated into the fragment ----
+
+  const toBase64Url = (bytes) => {
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(s).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  };
+  const fromBase64Url = (text) => {
+    const s = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+    return Uint8Array.from(s, (c) => c.charCodeAt(0));
+  };
+  async function through(stream, bytes) {
+    const piped = new Blob([bytes]).stream().pipeThrough(stream);
+    return new Uint8Array(await new Response(piped).arrayBuffer());
+  }
+
+  async function shareLink() {
+    const state = { s: editor.value, a: $('adapter').value, m: $('monitor').value, n: scriptName };
+    const packed = await through(new CompressionStream('deflate-raw'), new TextEncoder().encode(JSON.stringify(state)));
+    return `${location.origin}${location.pathname}#z=${toBase64Url(packed)}`;
+  }
+
+  async function fromLink(hash) {
+    const m = /^#z=([\w-]+)$/.exec(hash);
+    if (!m) return false;
+    const json = new TextDecoder().decode(await through(new DecompressionStream('deflate-raw'), fromBase64Url(m[1])));
+    const state = JSON.parse(json);
+    if (typeof state.s !== 'string') return false;
+    const pick = (select, value) => {
+      if ([...select.options].some((o) => o.value === value)) select.value = value;
+    };
+    pick($('adapter'), state.a);
+    pick($('monitor'), state.m || '');
+    load(state.s, typeof state.n === 'string' && /^[\w.-]+$/.test(state.n) ? state.n : 'script.zyp');
+    return true;
+  }
+
+  $('share').addEventListener('click', async () => {
+    const link = await shareLink();
+    $('share-link').value = link;
+    $('share-link').select();
+    history.replaceState(null, '', link);
+    if (navigator.clipboard) navigator.clipboard.writeText(link).then(() => log('Link copied'), () => {});
+  });
+
+  $('run').addEventListener('click', () => runScript());
+  $('stop').addEventListener('click', () => stop());
+  $('examples').addEventListener('change', async (e) => {
+    if (!e.target.value) return;
+    await loadExample(e.target.value);
+    runScript();
+  });
+
+  // ---- start ----
+
+  async function start() {
+    Z = await createZyp({
+      stdin: () => null,   // the page's keyboard is the console's, never standard input
+      print: (text) => log(text),
+      printErr: (text) => { stderrLines.push(text); log(text); },
+      zypPresent: present,
+      zypSpeaker: speaker,
+    });
+    Z.FS.mkdir(SCRIPT_DIR);
+    Z.FS.chdir(SCRIPT_DIR);
+    try {
+      const names = await (await fetch('examples/index.json')).json();
+      for (const name of names) $('examples').add(new Option(name, name));
+    } catch (e) {
+      log(`No examples: ${e.message}`);
+    }
+    numberLines();
+    let linked = false;
+    try {
+      linked = await fromLink(location.hash);
+    } catch (e) {
+      log(`The link holds no script: ${e.message}`);
+    }
+    if (linked) runScript();
+    else startPrompt();
+  }
+
+  // For the tests and the curious: the page's own operations.
+  window.zyp = {
+    ready: start(),
+    run: (script, options) => { load(script, options && options.name); return runScript(options); },
+    stop, startPrompt, screen, screenshot, shareLink, loadExample,
+    type: typeText,
+    key: (code) => Z._zyp_web_key(code, 0),
+    state: () => (running ? running.kind : 'idle'),
+    warnings: () => lastWarnings,
+    wav: () => (exists(RUN_WAV) ? Z.FS.readFile(RUN_WAV) : null),
+  };
+})();
