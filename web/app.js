@@ -26,7 +26,7 @@
 
   // WebScreen (web_front_end.cpp), in 32-bit words.
   const S = { pixels: 0, width: 1, height: 2, scaled: 3, shownW: 4, shownH: 5, rgb: 6,
-              cursorX: 262, cursorY: 263, cursorW: 264, cursorH: 265, cursorRgb: 266 };
+              cursorX: 262, cursorY: 263, cursorW: 264, cursorH: 265, cursorRgb: 266, inputRow: 267 };
   let image = null;
 
   function screenWords() {
@@ -189,6 +189,7 @@
     if (script !== null) {
       args.push(`--audio=${RUN_WAV}`);
       if (o.clock === 'virtual') args.push('--headless', `--png=${RUN_PNG}`);
+      for (const f of [RUN_WAV, RUN_PNG]) if (exists(f)) Z.FS.unlink(f);
       // By its name alone, as the warnings name it.
       const name = o.name || scriptName;
       Z.FS.writeFile(`${SCRIPT_DIR}/${name}`, script);
@@ -421,7 +422,6 @@
 
   async function start() {
     Z = await createZyp({
-      stdin: () => null,   // the page's keyboard is the console's, never standard input
       print: (text) => log(text),
       printErr: (text) => { stderrLines.push(text); log(text); },
       zypPresent: present,
@@ -449,12 +449,19 @@
   // For the tests and the curious: the page's own operations.
   window.zyp = {
     ready: start(),
-    run: (script, options) => { load(script, options && options.name); return runScript(options); },
+    run: (script, options = {}) => {
+      for (const k of ['adapter', 'monitor', 'clock']) if (k in options) $(k).value = options[k];
+      load(script, options.name);
+      return runScript(options);
+    },
     stop, startPrompt, screen, screenshot, shareLink, loadExample,
     type: typeText,
     key: (code) => Z._zyp_web_key(code, 0),
     state: () => (running ? running.kind : 'idle'),
+    // Whether the program waits for a line or a key.
+    awaiting: () => { const s = screenWords(); return !!s && s.i32[s.base + S.inputRow] > 0; },
     warnings: () => lastWarnings,
     wav: () => (exists(RUN_WAV) ? Z.FS.readFile(RUN_WAV) : null),
+    png: () => (exists(RUN_PNG) ? Z.FS.readFile(RUN_PNG) : null),
   };
 })();

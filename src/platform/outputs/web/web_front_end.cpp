@@ -40,10 +40,12 @@ struct WebScreen {
     uint32_t rgb_of[256];    // 0x00RRGGBB
     int32_t cursor_x, cursor_y, cursor_w, cursor_h;   // in scaled pixels; cursor_w 0: none
     uint32_t cursor_rgb;
+    int32_t input_row;       // the cursor's text row while input or a key is awaited, else 0
     uint32_t serial;         // changes with every change of what is shown
 };
 static_assert(offsetof(WebScreen, rgb_of) == 6 * 4 && offsetof(WebScreen, cursor_x) == 262 * 4 &&
-              offsetof(WebScreen, cursor_rgb) == 266 * 4, "app.js reads WebScreen by these words");
+              offsetof(WebScreen, cursor_rgb) == 266 * 4 &&
+                  offsetof(WebScreen, input_row) == 267 * 4, "app.js reads WebScreen by these words");
 WebScreen screen;
 // The largest 4:3 picture monitor_aspect_size makes of a screen: 960 x 720 for 720 x 348.
 constexpr int SHOWN_MAX = 4 * 320 * 3 * 240;
@@ -96,6 +98,7 @@ bool fill_screen() {
     screen.scaled = scaled;
     std::memcpy(screen.rgb_of, shot->rgb_of, sizeof screen.rgb_of);
     screen.cursor_w = 0;
+    screen.input_row = started ? cursor_row : 0;
     if (machine_in_graphics() && cursor_visible()) {
         // An underline in the last two rows of the cursor's cell, as in the window.
         const int cw = machine.info.cell_width, ch = machine.info.cell_height;
