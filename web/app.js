@@ -192,7 +192,7 @@
       for (const f of [RUN_WAV, RUN_PNG]) if (exists(f)) Z.FS.unlink(f);
       // By its name alone, as the warnings name it.
       const name = o.name || scriptName;
-      Z.FS.writeFile(`${SCRIPT_DIR}/${name}`, script);
+      Z.FS.writeFile(`${SCRIPT_DIR}/${name}`, new TextEncoder().encode(script));
       args.push(name);
     }
     const kind = script === null ? 'prompt' : 'script';
@@ -454,6 +454,8 @@
       load(script, options.name);
       return runScript(options);
     },
+    load,
+    runEditor: runScript,   // the Run button
     stop, startPrompt, screen, screenshot, shareLink, loadExample,
     type: typeText,
     key: (code) => Z._zyp_web_key(code, 0),
