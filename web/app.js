@@ -177,7 +177,8 @@
   }
 
   function settings() {
-    return { adapter: $('adapter').value, monitor: $('monitor').value, clock: $('clock').value };
+    return { adapter: $('adapter').value, monitor: $('monitor').value, tint: $('tint').value,
+             speaker: $('speaker').value, clock: $('clock').value };
   }
 
   // One run of the program; resolves when it has ended, with its status and warnings. A
@@ -186,6 +187,8 @@
     const o = Object.assign(settings(), options || {});
     const args = ['zyp', `--adapter=${o.adapter}`];
     if (o.monitor) args.push(`--monitor=${o.monitor}`);
+    if (o.tint && o.tint !== 'white') args.push(`--tint=${o.tint}`);
+    if (o.speaker && o.speaker !== 'square') args.push(`--speaker=${o.speaker}`);
     if (script !== null) {
       args.push(`--audio=${RUN_WAV}`);
       if (o.clock === 'virtual') args.push('--headless', `--png=${RUN_PNG}`);
@@ -365,7 +368,7 @@
     else $('screen').requestFullscreen().then(() => canvas.focus()).catch((e) => log(`No full screen: ${e.message}`));
   });
 
-  // ---- the share link: script, adapter and monitor, deflated into the fragment ----
+  // ---- the share link: script, adapter, monitor and tint, deflated into the fragment ----
 
   const toBase64Url = (bytes) => {
     let s = '';
@@ -382,7 +385,7 @@
   }
 
   async function shareLink() {
-    const state = { s: editor.value, a: $('adapter').value, m: $('monitor').value, n: scriptName };
+    const state = { s: editor.value, a: $('adapter').value, m: $('monitor').value, t: $('tint').value, n: scriptName };
     const packed = await through(new CompressionStream('deflate-raw'), new TextEncoder().encode(JSON.stringify(state)));
     return `${location.origin}${location.pathname}#z=${toBase64Url(packed)}`;
   }
@@ -398,6 +401,7 @@
     };
     pick($('adapter'), state.a);
     pick($('monitor'), state.m || '');
+    pick($('tint'), state.t || 'white');
     load(state.s, typeof state.n === 'string' && /^[\w.-]+$/.test(state.n) ? state.n : 'script.zyp');
     return true;
   }
@@ -450,7 +454,7 @@
   window.zyp = {
     ready: start(),
     run: (script, options = {}) => {
-      for (const k of ['adapter', 'monitor', 'clock']) if (k in options) $(k).value = options[k];
+      for (const k of ['adapter', 'monitor', 'tint', 'speaker', 'clock']) if (k in options) $(k).value = options[k];
       load(script, options.name);
       return runScript(options);
     },

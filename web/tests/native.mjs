@@ -12,12 +12,13 @@ export const OUTPUT = process.env.ZYP_WEB_OUTPUT || path.resolve(here, '../../bu
 fs.mkdirSync(OUTPUT, { recursive: true });
 
 // The picture and sound of script (named name) on adapter: {png, wav} bytes.
-export function nativeRun(script, name, adapter, monitor = '') {
+export function nativeRun(script, name, adapter, monitor = '', tint = 'white') {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zyp-web-'));
   try {
     fs.writeFileSync(path.join(dir, name), script);
     const args = ['--headless', `--adapter=${adapter}`, '--png=run.png', '--audio=run.wav', '-q', name];
     if (monitor) args.unshift(`--monitor=${monitor}`);
+    if (tint !== 'white') args.unshift(`--tint=${tint}`);
     execFileSync(NATIVE, args, { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
     return { png: fs.readFileSync(path.join(dir, 'run.png')), wav: fs.readFileSync(path.join(dir, 'run.wav')) };
   } finally {

@@ -23,13 +23,13 @@ async function until(page, check, ms, what) {
 
 // Whether the page's screen is the native picture of script, index for index.
 async function screenIs(page, expected) {
-  return page.evaluate((w, h, pixels) => {
+  return page.evaluate((w, h, pixels, rgb) => {
     const s = window.zyp.screen();
-    if (!s || s.width !== w || s.height !== h) return false;
+    if (!s || s.width !== w || s.height !== h || rgb.some((c, i) => s.rgb[i] !== c)) return false;
     const want = atob(pixels);
     for (let i = 0; i < want.length; i++) if (s.pixels[i] !== want.charCodeAt(i)) return false;
     return true;
-  }, expected.width, expected.height, Buffer.from(expected.pixels).toString('base64'));
+  }, expected.width, expected.height, Buffer.from(expected.pixels).toString('base64'), expected.rgb);
 }
 
 // Types a box at the prompt, with an edit on the way, and expects the native picture of the
@@ -67,22 +67,24 @@ test('Stop during a long tone ends the run and brings the prompt back', async ()
   await page.close();
 });
 
-test('a share link opens the same picture on the same adapter and monitor', async () => {
+test('a share link opens the same picture on the same adapter, monitor and tint', async () => {
   const page = await site.open();
   const script = '.color LTRED\n.fcircle 500 320 150\n.color YELLOW\n.text 3 5 shared~\n';
-  const link = await page.evaluate(async (script) => {
-    window.zyp.run(script, { adapter: 'ega', monitor: 'color', clock: 'virtual' });
-    return window.zyp.shareLink();
-  }, script);
-  assert.match(link, /#z=[\w-]+$/);
-  assert.ok(!link.includes('fcircle'), 'the script is compressed');
-  const other = await site.open(link);
-  assert.deepEqual(await other.evaluate(() => [document.getElementById('adapter').value,
-                                               document.getElementById('monitor').value]), ['ega', 'color']);
-  const expected = readPalettePng(nativeRun(script, 'script.zyp', 'ega', 'color').png);
-  await until(other, (p) => screenIs(p, expected), 8000, 'the shared picture');
-  await other.screenshot({ path: path.join(OUTPUT, 'shared.png') });
-  await other.close();
+  for (const [adapter, monitor, tint] of [['ega', 'color', 'white'], ['hgc', 'mono', 'amber']]) {
+    const link = await page.evaluate(async (script, adapter, monitor, tint) => {
+      window.zyp.run(script, { adapter, monitor, tint, clock: 'virtual' });
+      return window.zyp.shareLink();
+    }, script, adapter, monitor, tint);
+    assert.match(link, /#z=[\w-]+$/);
+    assert.ok(!link.includes('fcircle'), 'the script is compressed');
+    const other = await site.open(link);
+    assert.deepEqual(await other.evaluate(() => ['adapter', 'monitor', 'tint'].map((id) => document.getElementById(id).value)),
+                     [adapter, monitor, tint]);
+    const expected = readPalettePng(nativeRun(script, 'script.zyp', adapter, monitor, tint).png);
+    await until(other, (p) => screenIs(p, expected), 8000, `the shared picture on ${adapter}`);
+    await other.screenshot({ path: path.join(OUTPUT, `shared-${adapter}.png`) });
+    await other.close();
+  }
   await page.close();
 });
 

@@ -211,7 +211,7 @@ extern "C" void zyp_module_window_stop() {
 
 // The speaker through Web Audio: the page plays a square wave at the frequency. A virtual
 // clock's tones take no time, so they are not played.
-extern "C" bool zyp_module_sound_open() { return true; }
+extern "C" bool zyp_module_sound_open(bool) { return true; }
 extern "C" void zyp_module_sound_speaker(uint32_t, double hz) {
     if (machine.headless) return;
     EM_ASM({ if (Module.zypSpeaker) Module.zypSpeaker($0); }, hz);

@@ -1,6 +1,7 @@
 // web_modules.cpp: the module loader of the WebAssembly build. A page loads no shared objects:
 // the window and sound file modules are linked in, and their entry points are found here by
-// the names the native loader looks up.
+// the names the native loader looks up. The declarations below must be the loaders' types: a
+// mismatch is only found when the page calls the entry (a signature mismatch).
 #include "run/module.h"
 
 #include <cstdint>
@@ -10,11 +11,11 @@
 extern "C" {
 bool zyp_module_window_start(const char*, bool, std::string*);
 void zyp_module_window_stop();
-bool zyp_module_sound_open();
+bool zyp_module_sound_open(bool);
 void zyp_module_sound_speaker(uint32_t, double);
 void zyp_module_sound_close();
 void zyp_module_sound_file_reset();
-bool zyp_module_sound_file_open(int, int, uint64_t, std::string*);
+bool zyp_module_sound_file_open(int, int, uint64_t, bool, std::string*);
 bool zyp_module_sound_file_is_open();
 void zyp_module_sound_file_speaker(uint32_t, double);
 bool zyp_module_sound_file_close(uint32_t, std::string*);

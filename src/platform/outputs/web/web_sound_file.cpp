@@ -1,5 +1,5 @@
 // web_sound_file.cpp: the sound file module of the WebAssembly build: the speaker's square wave
-// (speaker_wave.h, the samples every module renders) as a WAV file with the canonical 44-byte
+// or cone (speaker_wave.h, the samples every module renders) as a WAV file with the canonical 44-byte
 // header, the bytes libsndfile writes for the native --audio=FILE.wav. Only WAV is offered.
 #include <unistd.h>
 
@@ -99,9 +99,11 @@ void clear_state() {
 
 extern "C" void zyp_module_sound_file_reset() { clear_state(); }
 
-// Writes to fd, a fresh seekable file the caller completes once this is closed.
-extern "C" bool zyp_module_sound_file_open(int fd, int format, uint64_t limit, std::string* error) {
+// Writes to fd, a fresh seekable file the caller completes once this is closed; cone: the
+// small speaker's sound.
+extern "C" bool zyp_module_sound_file_open(int fd, int format, uint64_t limit, bool cone, std::string* error) {
     clear_state();
+    wave.reset(AUDIO_RATE, cone);
     if (format != SOUND_WAV) {
         if (error) *error = "this build writes only WAV";
         return false;
