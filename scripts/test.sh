@@ -31,6 +31,8 @@ cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64.cmake -DCMAKE_BUI
   -DZYP_TESTS=ON -DZYP_BENCH=OFF -DZYP_SANITIZE=OFF -DZYP_FUZZ=OFF -DZYP_SCALAR=OFF >/dev/null
 cmake --build build-arm64 -j"$jobs"
 ctest --test-dir build-arm64 --output-on-failure --no-tests=error -j"$jobs" -E '^InWindow\.'
+# The page (WebAssembly) in headless Chromium, compared with the plain build's zyp.
+scripts/web.sh --test
 # The Debian package, installed by apt-get, drawing the gallery from /usr.
 scripts/package_test.sh
 # Fuzzing each target (clang, libFuzzer, ASan, UBSan); any finding fails.
