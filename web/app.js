@@ -71,7 +71,7 @@
 
   // ---- sound: a square wave following the speaker, once the user has touched the page ----
 
-  let audio = null, oscillator = null, gain = null, wantedHz = 0;
+  let audio = null, oscillator = null, gain = null, wantedHz = 0, cone = null, coneOn = null;
   function startAudio() {
     if (audio || !window.AudioContext) return;
     audio = new AudioContext();
@@ -79,13 +79,28 @@
     oscillator.type = 'square';
     gain = audio.createGain();
     gain.gain.value = 0;
-    oscillator.connect(gain).connect(audio.destination);
+    // The small speaker's cone as the native --speaker=cone has it: a 2nd-order high-pass at
+    // 300 Hz with Q 1, then a 2nd-order Butterworth low-pass at 5 kHz (Web Audio's Q is in dB).
+    const high = new BiquadFilterNode(audio, { type: 'highpass', frequency: 300, Q: 0 });
+    const low = new BiquadFilterNode(audio, { type: 'lowpass', frequency: 5000, Q: 20 * Math.log10(Math.SQRT1_2) });
+    high.connect(low).connect(gain);
+    cone = high;
+    gain.connect(audio.destination);
     oscillator.start();
     speaker(wantedHz);
+  }
+  // Square or cone, as the speaker choice stands.
+  function route() {
+    const want = $('speaker').value === 'cone';
+    if (want === coneOn) return;
+    if (coneOn !== null) oscillator.disconnect();
+    oscillator.connect(want ? cone : gain);
+    coneOn = want;
   }
   function speaker(hz) {
     wantedHz = hz;
     if (!audio) return;
+    route();
     const t = audio.currentTime, on = hz > 0 && hz <= 20000;
     if (on) oscillator.frequency.setValueAtTime(hz, t);
     gain.gain.cancelScheduledValues(t);
