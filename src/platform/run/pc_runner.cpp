@@ -121,7 +121,8 @@ int refuse_collisions(const PcSettings& s, const std::string& picture, const cha
     const struct {
         const char* name;
         const std::string& path;
-    } outputs[] = {{picture_name, picture}, {"--audio", s.audio}, {"--log", s.log}, {"--record", s.record}};
+    } outputs[] = {{picture_name, picture}, {"--audio", s.audio}, {"--log", s.log}, {"--record", s.record},
+                 {"--video", s.video}};
     const bool script_file = !s.script.empty() && s.script != "-";
     char message[96];
     for (size_t i = 0; i < std::size(outputs); i++) {
@@ -374,6 +375,8 @@ int open_script(const char* path) {
 int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     std::string error;
     if (refuse_collisions(s, s.png, "--png") >= 0) return 2;
+    // A rerun would start the clock again in the middle of the video.
+    if (s.watch && !s.video.empty()) return bad_option("cannot combine --watch with", "--video");
     bool headless = s.headless;
     if (!headless) {
         // Typed lines come from the window when standard input is the terminal.
@@ -396,6 +399,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         output_abandon(&picture_output);
         call_log_abandon();
         sound_file_reset();
+        video_reset();
         if (script_fd >= 0) close(script_fd), pc_input_from_fd(0);
         if (record_fd >= 0) console_record(-1), close(record_fd);
         watch_stop();
@@ -421,6 +425,10 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     }
     if (!s.audio.empty() && !sound_file_create(s.audio.c_str(), &error)) {
         std::fprintf(stderr, "zyp: cannot create sound file %s\n", error.c_str());
+        return abandon();
+    }
+    if (!s.video.empty() && !video_create(s.video.c_str(), &error)) {
+        std::fprintf(stderr, "zyp: cannot create video %s\n", error.c_str());
         return abandon();
     }
     if (named_script) {
@@ -466,12 +474,25 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
             output_status = 1;
         }
     }
+    if (!s.video.empty()) {
+        VideoSettings video;
+        video.fps = s.fps;
+        video.width = s.video_width;
+        video.height = s.video_height;
+        video.cone = s.speaker_cone;
+        if (video_start(video, &error)) {
+            speaker_add_listener(video_speaker);
+        } else {
+            std::fprintf(stderr, "zyp: cannot write video %s: %s\n", s.video.c_str(), error.c_str());
+            output_status = 1;
+        }
+    }
     if (!headless) {
         if (sound_device_open()) speaker_add_listener(sound_device_speaker);
         pc_input_set_idle(front_end.poll);
     }
     dos_stdout_reset(output_to_stdout(picture.c_str()) || output_to_stdout(s.audio.c_str()) ||
-                     output_to_stdout(s.log.c_str()));
+                     output_to_stdout(s.log.c_str()) || output_to_stdout(s.video.c_str()));
 
     int status = 0;
     for (bool rerun = false;; rerun = true) {
@@ -537,6 +558,17 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         if (!sound_file_close(machine_clock(), &error)) {
             std::fprintf(stderr, "zyp: cannot write sound file %s: %s\n", s.audio.c_str(), error.c_str());
             status = 1;
+        }
+    }
+    if (video_is_open()) {
+        bool no_frames = false;
+        if (!video_close(machine_clock(), &no_frames, &error)) {
+            if (no_frames) {
+                std::fprintf(stderr, "zyp: no video written: the run never set a graphics mode\n");
+            } else {
+                std::fprintf(stderr, "zyp: cannot write video %s: %s\n", s.video.c_str(), error.c_str());
+                status = 1;
+            }
         }
     }
     // Input that could not be read is no end of the script: the outputs are kept, the run failed.
