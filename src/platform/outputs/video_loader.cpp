@@ -100,6 +100,7 @@ bool seekable(int fd) {
 const char* const VIDEO_FILE_EXTENSIONS = ".mp4, .webm, .mkv or .gif";
 
 VideoFormat video_format(const char* path) {
+    if (std::strcmp(path, "-") == 0) return VIDEO_MP4;   // standard output
     if (ends_with(path, ".mp4")) return VIDEO_MP4;
     if (ends_with(path, ".webm")) return VIDEO_WEBM;
     if (ends_with(path, ".mkv")) return VIDEO_MKV;

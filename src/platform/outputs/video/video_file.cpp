@@ -104,6 +104,9 @@ void encode(Stream& s, AVFrame* frame) {
     int r = avcodec_send_frame(s.codec, frame);
     if (r < 0) return fail("encoding", r);
     while ((r = avcodec_receive_packet(s.codec, packet)) >= 0) {
+        // Every picture stands one frame; the encoder leaves the last ones' unsaid, and the
+        // MP4 index would then cut the held frames short by one.
+        if (s.codec->codec_type == AVMEDIA_TYPE_VIDEO) packet->duration = 1;
         av_packet_rescale_ts(packet, s.codec->time_base, s.stream->time_base);
         packet->stream_index = s.stream->index;
         if ((r = av_interleaved_write_frame(mux, packet)) < 0) return fail("writing", r);
@@ -294,10 +297,11 @@ bool open_picture(const Codecs& c, std::string* error) {
     if (av_frame_get_buffer(picture.frame, 0) < 0) return *error = "out of memory", false;
     if (cc->pix_fmt != AV_PIX_FMT_PAL8) {
         convert = sws_getContext(cc->width, cc->height, AV_PIX_FMT_PAL8, cc->width, cc->height, AV_PIX_FMT_YUV420P,
-                                 SWS_POINT, nullptr, nullptr, nullptr);
+                                 SWS_AREA, nullptr, nullptr, nullptr);
         indexes = static_cast<uint8_t*>(av_malloc(static_cast<size_t>(cc->width) * cc->height));
         if (!convert || !indexes) return *error = "cannot convert the colours", false;
-        // Full-range RGB to the limited-range BT.601 the stream is tagged with.
+        // Full-range RGB to the limited-range BT.601 the stream is tagged with; each colour
+        // sample the mean of its four pixels (by area), the closest to one-pixel detail.
         sws_setColorspaceDetails(convert, sws_getCoefficients(SWS_CS_ITU601), 1, sws_getCoefficients(SWS_CS_ITU601),
                                  0, 0, 1 << 16, 1 << 16);
     }
