@@ -19,11 +19,13 @@ struct VideoSettings {
 
 // Prepares the file, written whole or not at all (output_file.h): the start-up check.
 bool video_create(const char* path, std::string* error);
-// Loads the encoders and starts the video in the file prepared. From then on the clock's moves
-// make the frames: headless through machine_clock_watcher; in a window, where the clock is
-// real, at the front end's poll (every line the read loop reads), around its waits and at
-// every mode change, each frame due by then showing the screen as it stands then.
+// Starts the video in the file prepared: the encoders load and start while the run goes on,
+// and a failure there shows at video_close. From then on the clock's moves make the frames:
+// headless through machine_clock_watcher; in a window, where the clock is real, at the front
+// end's poll (every line the read loop reads), around its waits and at every mode change, each
+// frame due by then showing the screen as it stands then.
 bool video_start(const VideoSettings& settings, std::string* error);
+// Whether a video was started and is not closed yet.
 bool video_is_open();
 // A speaker listener (machine/speaker.h): the sound track.
 void video_speaker(uint32_t ms, double hz);

@@ -3,6 +3,8 @@
 #include "outputs/video.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -17,7 +19,6 @@ namespace {
 
 void* module = nullptr;
 bool (*open_video)(int, bool, int, const VideoSettings*, std::string*) = nullptr;
-bool (*is_open)() = nullptr;
 void (*clock_moved)(uint32_t, uint32_t) = nullptr;
 void (*speaker)(uint32_t, double) = nullptr;
 bool (*close_video)(uint32_t, bool*, std::string*) = nullptr;
@@ -30,7 +31,6 @@ bool load(std::string* error) {
     if (!module)
         module = module_load_symbols("zyp_video",
                                      {{"zyp_module_video_open", &open_video},
-                                      {"zyp_module_video_is_open", &is_open},
                                       {"zyp_module_video_clock", &clock_moved},
                                       {"zyp_module_video_speaker", &speaker},
                                       {"zyp_module_video_close", &close_video},
@@ -47,14 +47,52 @@ bool ends_with(const char* s, const char* suffix) {
     return true;
 }
 
+// FFmpeg's libraries and the hundred under them take longer to load than many a whole run
+// (60 ms): they load, and the encoders start, on a thread of their own while the run goes on.
+// Nothing is asked of them before a graphics mode is set; from then on each call first waits
+// for the start to be over.
+pthread_t starter;
+bool starting = false;        // the thread is at work
+bool asked = false;           // a start was asked for, and the video is not closed yet
+bool start_ok = false;
+std::string start_error;
+VideoSettings start_settings;
+bool start_seekable = false;
+bool tone_waiting = false;    // the speaker changed before the start was over
+uint32_t tone_ms = 0;
+double tone_hz = 0;
+
+void* start_in_background(void*) {
+    start_ok = load(&start_error) && open_video(output.fd, start_seekable, format, &start_settings, &start_error);
+    return nullptr;
+}
+
+// Whether the video is open, once its start is over.
+bool ready() {
+    if (starting) {
+        pthread_join(starter, nullptr);
+        starting = false;
+        if (start_ok && tone_waiting) speaker(tone_ms, tone_hz);
+        tone_waiting = false;
+    }
+    return start_ok;
+}
+
+bool frames_due() { return machine_in_graphics() || screen_snapshot.taken; }
+
+void on_clock(uint32_t from_ms, uint32_t to_ms) {
+    if (frames_due() && ready()) clock_moved(from_ms, to_ms);
+}
+
 // In a window the clock is real and never moves through machine_clock_advance: the frames due
-// are made at the front end's hooks, which the run calls at every line, wait and mode change.
+// are made at the front end's hooks, which the run calls at every line, around every wait and
+// at every mode change.
 FrontEnd window_hooks;   // the window's own, called after the frames
 bool hooked = false;
 
 void catch_up() {
     const uint32_t now = machine_clock();
-    clock_moved(now, now);
+    on_clock(now, now);
 }
 void on_poll() {
     catch_up();
@@ -80,7 +118,7 @@ void hook_window() {
 }
 
 void unhook() {
-    machine_clock_watcher = nullptr;
+    if (machine_clock_watcher == on_clock) machine_clock_watcher = nullptr;
     if (!hooked) return;
     if (front_end.poll == on_poll) front_end.poll = window_hooks.poll;
     if (front_end.next_event == on_next_event) front_end.next_event = window_hooks.next_event;
@@ -128,26 +166,42 @@ bool video_start(const VideoSettings& settings, std::string* error) {
         *error = "no video prepared";
         return false;
     }
-    if (!load(error) || !open_video(output.fd, seekable(output.fd), format, &settings, error)) {
-        output_abandon(&output);
-        return false;
-    }
-    machine_clock_watcher = clock_moved;
+    start_settings = settings;
+    start_seekable = seekable(output.fd);
+    start_ok = false;
+    start_error.clear();
+    // The thread takes no signals: they stay the run's, delivered where it waits.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    starting = pthread_create(&starter, nullptr, start_in_background, nullptr) == 0;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!starting) start_in_background(nullptr);
+    asked = true;
+    machine_clock_watcher = on_clock;
     if (!machine.headless) hook_window();
     return true;
 }
 
-bool video_is_open() { return module && is_open(); }
+bool video_is_open() { return asked; }
 
 void video_speaker(uint32_t ms, double hz) {
-    if (module) speaker(ms, hz);
+    if (!asked) return;
+    if (starting && !frames_due()) {
+        tone_waiting = true, tone_ms = ms, tone_hz = hz;
+        return;
+    }
+    if (ready()) speaker(ms, hz);
 }
 
 bool video_close(uint32_t end_ms, bool* no_frames, std::string* error) {
     unhook();
     *no_frames = false;
-    if (!video_is_open()) {
-        *error = "no video open";
+    const bool was_asked = asked;
+    asked = false;
+    if (!was_asked || !ready()) {
+        *error = was_asked ? start_error : "no video open";
+        if (module) reset();
         output_abandon(&output);
         return false;
     }
@@ -160,6 +214,8 @@ bool video_close(uint32_t end_ms, bool* no_frames, std::string* error) {
 
 void video_reset() {
     unhook();
+    ready();
+    asked = false;
     if (module) reset();
     output_abandon(&output);
 }

@@ -451,8 +451,6 @@ extern "C" bool zyp_module_video_open(int fd, bool can_seek, int format, const V
     return true;
 }
 
-extern "C" bool zyp_module_video_is_open() { return mux != nullptr; }
-
 // The clock moved from from_ms to to_ms with the screen as it stands now: every frame before
 // to_ms not made yet shows it (in a window both are now).
 extern "C" void zyp_module_video_clock(uint32_t from_ms, uint32_t to_ms) {
