@@ -1,7 +1,8 @@
 #!/bin/sh
 # video.sh: the --video figures on two cores (taskset -c 0,1), as Markdown table rows:
 #  - a 200,000-line script (the dots scene) with --video=.mp4 and no pace over the same run
-#    without it, by turns (bench/paired.py);
+#    without it, by turns (bench/paired.py), and an empty script likewise: what the video costs
+#    whatever the run (the libraries' load, the encoder's start, the two seconds held);
 #  - the demo as a headless MP4 with --pace=20: the video's length over the time to make it
 #    (median of BENCH_RUNS runs), and the same for the demo with a silent 75 ms tone after every
 #    line (the shortest wait a script can make), which moves the clock as a pace does.
@@ -19,8 +20,7 @@ python3 bench/gen_scenes.py "$OUT" --only dots >/dev/null
 awk '{ print } /^\./ { print ".pitch 0"; print ".beep 0.075"; print ".pitch -1" }' examples/demo.zyp >"$OUT/demo-waits.zyp"
 TWO="taskset -c 0,1"
 
-ratio=$(python3 bench/paired.py "$RUNS" $TWO "$B/zyp" --headless --png="$OUT/a.png" --video="$OUT/dots.mp4" "$OUT/dots.zyp" \
-  -- $TWO "$B/zyp" --headless --png="$OUT/b.png" "$OUT/dots.zyp")
+printf '' >"$OUT/empty.zyp"
 
 # Median wall time of RUNS runs of the command, in seconds.
 median() {
@@ -37,11 +37,15 @@ EOF
 }
 length() { ffprobe -v error -show_entries format=duration -of csv=p=0 "$1"; }
 
-echo "| figure | with --video | without | ratio |"
+echo "| script, no pace | with --video=.mp4 | without | by turns |"
 echo "|---|---:|---:|---:|"
-with=$(median $TWO "$B/zyp" --headless --png="$OUT/a.png" --video="$OUT/dots.mp4" "$OUT/dots.zyp")
-without=$(median $TWO "$B/zyp" --headless --png="$OUT/b.png" "$OUT/dots.zyp")
-echo "| 200,000 lines, no pace, .mp4 (by turns) | $with s | $without s | $ratio |"
+for s in dots empty; do
+  with=$(median $TWO "$B/zyp" --headless --png="$OUT/a.png" --video="$OUT/$s.mp4" "$OUT/$s.zyp")
+  without=$(median $TWO "$B/zyp" --headless --png="$OUT/b.png" "$OUT/$s.zyp")
+  ratio=$(python3 bench/paired.py "$RUNS" $TWO "$B/zyp" --headless --png="$OUT/a.png" --video="$OUT/$s.mp4" "$OUT/$s.zyp" \
+    -- $TWO "$B/zyp" --headless --png="$OUT/b.png" "$OUT/$s.zyp")
+  echo "| $s ($(wc -l <"$OUT/$s.zyp") lines) | $with s | $without s | $(echo "$ratio" | awk '{ printf "%.2f", $1 }') |"
+done
 echo
 echo "| video | its length | made in | length / time |"
 echo "|---|---:|---:|---:|"
@@ -50,5 +54,5 @@ for run in "demo --pace=20:--pace=20:examples/demo.zyp" "demo, 75 ms after every
   # shellcheck disable=SC2086
   made=$(median $TWO "$B/zyp" --headless $pace --png="$OUT/c.png" --video="$OUT/demo.mp4" "$script")
   long=$(length "$OUT/demo.mp4")
-  echo "| $name | $long s | $made s | $(echo "$long $made" | awk '{ printf "%.1f", $1 / $2 }') |"
+  echo "| $name | $(echo "$long" | awk '{ printf "%.2f", $1 }') s | $made s | $(echo "$long $made" | awk '{ printf "%.1f", $1 / $2 }') |"
 done
