@@ -265,6 +265,7 @@ TEST(Outputs, OutputThatIsTheScriptOrAnotherOutput) {
         "--png=a --log=./a",       "--png=a --log=a",       "--log=x.wav --audio=./x.wav",
         "--png=- --log=/dev/stdout", "--headless --log=zyp.png",                // the picture by default
         "--record=./in.zyp in.zyp", "--log=r --record=r",
+        "--png=v.mp4 --video=./v.mp4", "--png=- --video=-",
     };
     for (const char* options : cases) {
         SCOPED_TRACE(options);

@@ -123,7 +123,7 @@ TEST(Video, FrameCountIsTheRunsLengthTimesTheRatePlusTheHeld) {
         {"silent wait", "v.gif", 25, ".pitch 0\n.beep 0.4\n.dot\n"},
         {"rate that does not divide", "v.webm", 7, ".beep 0.35 880\n"},
         {"one a second, no wait", "v.mkv", 1, ".box\n"},
-        {"two modes", "v.gif", 12, ".beep 0.2 440\n.bye\n"},
+        {"ended by .bye", "v.gif", 12, ".beep 0.2 440\n.bye\n.beep\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +137,17 @@ TEST(Video, FrameCountIsTheRunsLengthTimesTheRatePlusTheHeld) {
         const long run_frames = ((end - t0) * c.fps + 999) / 1000;
         EXPECT_EQ(decoded_frames(r.dir, c.file), run_frames + 2 * c.fps) << t0 << " to " << end;
     }
+}
+
+// A run that never sets a graphics mode has no frames: no video, said so, an earlier file kept,
+// and no failure.
+TEST(Video, NoGraphicsModeNoVideo) {
+    const std::string earlier = run_zyp("--headless --png=p.png", "").dir + "/v.mp4";   // a folder of its own
+    write_file(earlier, "old");
+    RunResult r = run_zyp("--headless --adapter=none --video=" + earlier, ".fcircle\n.beep 0.2\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("no video written: the run never set a graphics mode"), std::string::npos) << r.err;
+    EXPECT_EQ(read_file(earlier), "old");
 }
 
 // A GIF's frame at time t is the screen at t exactly, the palette changing under it included.

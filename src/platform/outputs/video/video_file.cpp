@@ -502,10 +502,9 @@ extern "C" bool zyp_module_video_close(uint32_t end_ms, bool* no_frames, std::st
         encode(sound, nullptr);
     }
     encode(picture, nullptr);
-    if (!failed) {
-        const int r = av_write_trailer(mux);
-        if (r < 0) fail("the trailer", r);
-    }
+    // After a failure too: some muxers (GIF) free what they hold only there.
+    const int r = av_write_trailer(mux);
+    if (r < 0) fail("the trailer", r);
     if (!failed) {
         avio_flush(io);
         if (io->error < 0) fail("writing", io->error);
