@@ -71,7 +71,8 @@ std::string framed(const Picture& screen, int width, int height, int fit_x, int 
     std::string out(static_cast<size_t>(width) * height * 3, '\0');
     for (int y = 0; y < fit_h; y++)
         for (int x = 0; x < fit_w; x++) {
-            const uint32_t c = screen.at(monitor_source(x, fit_w, screen.width), monitor_source(y, fit_h, screen.height));
+            const uint32_t c =
+                screen.at(monitor_source(x, fit_w, screen.width), monitor_source(y, fit_h, screen.height));
             char* p = &out[(static_cast<size_t>(y + fit_y) * width + x + fit_x) * 3];
             p[0] = static_cast<char>(c >> 16), p[1] = static_cast<char>(c >> 8), p[2] = static_cast<char>(c);
         }
@@ -195,7 +196,8 @@ TEST(Video, LossyFramesAreCloseToTheScreen) {
     } cases[] = {{"v.mp4", 36}, {"v.webm", 36}, {"v.mkv", 36}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        RunResult r = run_zyp(std::string("--headless --png=p.png --fps=10 --video-size=640x480 --video=") + c.file, script);
+        RunResult r =
+            run_zyp(std::string("--headless --png=p.png --fps=10 --video-size=640x480 --video=") + c.file, script);
         ASSERT_EQ(r.status, 0) << r.err;
         const std::vector<std::string> frames = decoded_pictures(r.dir, c.file, 640, 480);
         ASSERT_EQ(frames.size(), 26u);
@@ -218,7 +220,8 @@ TEST(Video, SoundTrackFollowsThePortWrites) {
         ".dot 5 5\n.beep 0.15 250\n";
     for (const char* file : {"v.mp4", "v.webm", "v.mkv"}) {
         SCOPED_TRACE(file);
-        RunResult r = run_zyp(std::string("--headless --png=p.png --fps=20 --video-size=320x240 --video=") + file, script);
+        RunResult r =
+            run_zyp(std::string("--headless --png=p.png --fps=20 --video-size=320x240 --video=") + file, script);
         ASSERT_EQ(r.status, 0) << r.err;
         long t0, end;
         run_span(r.log, &t0, &end);
@@ -286,8 +289,9 @@ TEST(Video, OutputsThatCannotSeek) {
         SCOPED_TRACE(c.name);
         RunResult r = run_zyp("--headless --png=p.png", "");   // a folder to run in
         write_file(r.dir + "/in.zyp", ".fcircle\n.beep 0.2 440\n");
-        output_of(r.dir, std::string(c.before) + "{ timeout 60 '" ZYP_BINARY "' --headless --fps=10 --video-size=320x240 " +
-                             "--png=p.png " + c.option + " in.zyp 2>err.txt; echo $? > rc.txt; }" + c.after);
+        output_of(r.dir, std::string(c.before) + "{ timeout 60 '" ZYP_BINARY "' --headless --fps=10 " +
+                             "--video-size=320x240 --png=p.png " + c.option + " in.zyp 2>err.txt; echo $? > rc.txt; }" +
+                             c.after);
         EXPECT_EQ(read_file(r.dir + "/rc.txt"), "0\n") << read_file(r.dir + "/err.txt");
         EXPECT_EQ(decoded_frames(r.dir, c.file), 2 + 20) << read_file(r.dir + "/err.txt");
     }

@@ -199,7 +199,9 @@ bool video_close(uint32_t end_ms, bool* no_frames, std::string* error) {
     *no_frames = false;
     const bool was_asked = asked;
     asked = false;
-    if (!was_asked || !ready()) {
+    const bool open = was_asked && ready();
+    start_ok = false;   // nothing more reaches the module, whatever still calls the hooks
+    if (!open) {
         *error = was_asked ? start_error : "no video open";
         if (module) reset();
         output_abandon(&output);
@@ -215,7 +217,7 @@ bool video_close(uint32_t end_ms, bool* no_frames, std::string* error) {
 void video_reset() {
     unhook();
     ready();
-    asked = false;
+    asked = start_ok = false;
     if (module) reset();
     output_abandon(&output);
 }

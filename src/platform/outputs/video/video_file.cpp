@@ -122,8 +122,8 @@ bool bars = false;
 bool started = false;   // a graphics mode was set: frames are due
 uint32_t t0 = 0;
 int64_t frames_made = 0;
-uint8_t* indexes = nullptr;    // the frame in colour indexes, fit_w x fit_h at (fit_x, fit_y)
-uint8_t* scaled = nullptr;     // the picture alone, fit_w x fit_h
+uint8_t* indexes = nullptr;    // the whole frame in colour indexes, for the YUV conversion
+uint8_t* scaled = nullptr;     // the picture alone, fit_w x fit_h, placed at (fit_x, fit_y)
 uint32_t palette[256];         // 0xAARRGGBB; alpha 0 for the entries no pixel uses
 // Each index's BT.601 limited-range luma, and its two colour differences in 1/64 steps: a
 // colour sample is the mean of its four pixels' (the conversion is linear, so this is the
@@ -136,8 +136,8 @@ void make_yuv_tables() {
     for (int i = 0; i < 256; i++) {
         const double r = palette[i] >> 16 & 0xFF, g = palette[i] >> 8 & 0xFF, b = palette[i] & 0xFF;
         luma[i] = static_cast<uint8_t>(std::lround(16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255));
-        blue_difference[i] = static_cast<int32_t>(std::lround(64 * (128 + (-37.797 * r - 74.203 * g + 112.0 * b) / 255)));
-        red_difference[i] = static_cast<int32_t>(std::lround(64 * (128 + (112.0 * r - 93.786 * g - 18.214 * b) / 255)));
+        blue_difference[i] = static_cast<int32_t>(std::lround(64 * 128 + 64 * (-37.797 * r - 74.203 * g + 112.0 * b) / 255));
+        red_difference[i] = static_cast<int32_t>(std::lround(64 * 128 + 64 * (112.0 * r - 93.786 * g - 18.214 * b) / 255));
     }
 }
 
@@ -155,11 +155,14 @@ void indexes_to_yuv(const uint8_t* in, int w, int h, AVFrame* f) {
         uint8_t* v = f->data[2] + static_cast<ptrdiff_t>(y) * f->linesize[2];
         for (int x = 0; x < w / 2; x++) {
             const uint8_t p = a[2 * x], q = a[2 * x + 1], r = b[2 * x], s = b[2 * x + 1];
-            u[x] = static_cast<uint8_t>((blue_difference[p] + blue_difference[q] + blue_difference[r] + blue_difference[s] + 128) >> 8);
-            v[x] = static_cast<uint8_t>((red_difference[p] + red_difference[q] + red_difference[r] + red_difference[s] + 128) >> 8);
+            const int32_t bd = blue_difference[p] + blue_difference[q] + blue_difference[r] + blue_difference[s];
+            const int32_t rd = red_difference[p] + red_difference[q] + red_difference[r] + red_difference[s];
+            u[x] = static_cast<uint8_t>((bd + 128) >> 8);
+            v[x] = static_cast<uint8_t>((rd + 128) >> 8);
         }
     }
 }
+
 // What the frame in hand shows: a screen with the same serial and colours is the same frame.
 bool have_frame = false;
 uint64_t shown_serial = 0;
@@ -188,7 +191,8 @@ void take_screen() {
     const int stride = picture.codec->pix_fmt == AV_PIX_FMT_PAL8 ? f->linesize[0] : w;
     monitor_scale(machine_snapshot_pixels(), shown_w, shown_h, scaled, fit_w, fit_h);
     if (bars)
-        for (int y = 0; y < h; y++) std::memset(target + static_cast<size_t>(y) * stride, BAR_INDEX, static_cast<size_t>(w));
+        for (int y = 0; y < h; y++)
+            std::memset(target + static_cast<size_t>(y) * stride, BAR_INDEX, static_cast<size_t>(w));
     for (int y = 0; y < fit_h; y++)
         std::memcpy(target + static_cast<size_t>(y + fit_y) * stride + fit_x, scaled + static_cast<size_t>(y) * fit_w,
                     static_cast<size_t>(fit_w));
@@ -203,7 +207,11 @@ void take_screen() {
 // The next frame: the screen as it stands.
 void put_frame() {
     take_screen();
-    if (failed || !have_frame) return;
+    if (!have_frame) {
+        failed = true;   // cannot be once a graphics mode was set; the frame loops end
+        failure = "no screen to record";
+    }
+    if (failed) return;
     picture.frame->pts = frames_made++;
     encode(picture, picture.frame);
 }
@@ -241,7 +249,9 @@ void put_samples(int16_t value, uint64_t count) {
         case AV_SAMPLE_FMT_FLT:
         case AV_SAMPLE_FMT_FLTP: std::fill_n(reinterpret_cast<float*>(at) + sound_used, n, value / 32768.0f); break;
         case AV_SAMPLE_FMT_S32:
-        case AV_SAMPLE_FMT_S32P: std::fill_n(reinterpret_cast<int32_t*>(at) + sound_used, n, int32_t{value} * 65536); break;
+        case AV_SAMPLE_FMT_S32P:
+            std::fill_n(reinterpret_cast<int32_t*>(at) + sound_used, n, int32_t{value} * 65536);
+            break;
         default: std::fill_n(reinterpret_cast<int16_t*>(at) + sound_used, n, value); break;
         }
         sound_used += n;
@@ -271,7 +281,8 @@ bool open_codec(Stream& s, const AVCodec* codec, AVDictionary** options, std::st
     if (r >= 0) r = avcodec_parameters_from_context(s.stream->codecpar, s.codec);
     if (r < 0) {
         char text[AV_ERROR_MAX_STRING_SIZE];
-        *error = std::string("cannot start the ") + codec->name + " encoder: " + av_make_error_string(text, sizeof text, r);
+        *error = std::string("cannot start the ") + codec->name +
+                 " encoder: " + av_make_error_string(text, sizeof text, r);
         return false;
     }
     s.stream->time_base = s.codec->time_base;
