@@ -84,7 +84,7 @@ TEST(Settings, BadOptionsStopBeforeTheRun) {
                            "--window --headless", "--audio=x.mp3", "--audio=x.opus",
                            "--audio=x.png", "--audio=x.txt", "--audio=noext", "--audio=x.wav.gz",
                            "--record=",     "--watch",       "--watch -",     "--watch --headless in.zyp",
-                           "--watch --audio=x.wav in.zyp"};
+                           "--watch --audio=x.wav in.zyp", "--video=x.avi", "--video=noext", "--video=x.mp4.gz"};
     for (const char* options : cases) {
         RunResult r = run_zyp(std::string(options) + " --log=log.txt", ".dot\n");
         EXPECT_EQ(r.status, 2) << options;
@@ -126,7 +126,8 @@ TEST(Settings, RecordWithoutTheWindowsPrompt) {
 }
 
 TEST(Outputs, UncreatablePathsAreReportedBeforeTheRun) {
-    for (const char* option : {"--png=no/such/dir/p.png", "--audio=no/such/dir/s.wav", "--log=no/such/dir/l.txt"}) {
+    for (const char* option : {"--png=no/such/dir/p.png", "--audio=no/such/dir/s.wav", "--log=no/such/dir/l.txt",
+                               "--video=no/such/dir/v.mp4"}) {
         RunResult r = run_zyp(std::string("--headless ") + option, ".dot\n");
         EXPECT_EQ(r.status, 2) << option;
         EXPECT_NE(r.err.find("no/such/dir"), std::string::npos) << r.err;
@@ -173,6 +174,8 @@ TEST(Outputs, FailedWriteKeepsTheOldFile) {
         {"picture-disk", FULL_DISK, {"--png=disk/p.png", "--log=l.txt"}, "p.png", nullptr, noisy_script()},
         {"log-disk", FULL_DISK, {"--log=disk/l.txt", "--png=q.png"}, "l.txt", "q.png", noisy_script()},
         {"sound-disk", FULL_DISK, {"--audio=disk/s.aiff", "--png=q.png"}, "s.aiff", "q.png", ".circle\n"},
+        {"video", FILE_SIZE, {"--video=v.mp4", "--png=q.png"}, "v.mp4", "q.png", ".circle\n.beep\n"},
+        {"video-disk", FULL_DISK, {"--video=disk/v.gif", "--png=q.png"}, "v.gif", "q.png", noisy_script()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,6 +265,7 @@ TEST(Outputs, OutputThatIsTheScriptOrAnotherOutput) {
         "--png=a --log=./a",       "--png=a --log=a",       "--log=x.wav --audio=./x.wav",
         "--png=- --log=/dev/stdout", "--headless --log=zyp.png",                // the picture by default
         "--record=./in.zyp in.zyp", "--log=r --record=r",
+        "--png=v.mp4 --video=./v.mp4", "--png=- --video=-",
     };
     for (const char* options : cases) {
         SCOPED_TRACE(options);

@@ -18,6 +18,7 @@
 
 #include "machine/glyphs.h"
 #include "outputs/speaker_wave.h"
+#include "machine/monitor_view.h"
 #include "harness.h"
 
 namespace {
@@ -354,6 +355,45 @@ TEST_F(InWindow, ScreenshotEqualsTheHeadlessPicture) {
         EXPECT_EQ(png_pixel_aspect(dir + "/zyp-1.png"), c.aspect);
         EXPECT_TRUE(window_shot.rgb == picture.rgb);
     }
+}
+
+// On the real clock: the frames the run's length makes, within the frame by which the clock's
+// readings for the log and for the video may differ, and the held ones the final screen exactly.
+TEST_F(InWindow, VideoFollowsTheRealClock) {
+    const std::string script = ".fcircle 500 300 150\n.beep 0.3 440\n.color yellow\n.fstar\n";
+    start("--window --log=log.txt --fps=10 --video-size=320x240 --video=v.gif");
+    send(script);
+    close(feed), feed = -1;
+    std::string id = find_window();
+    ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+    ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
+    std::this_thread::sleep_for(400ms);
+    xdotool("key --window " + id + " space");
+    ASSERT_EQ(wait_exit(), 0) << read_file(dir + "/err.txt");
+    long t0 = -1, end = 0;
+    for (const std::string& line : log_lines(read_file(dir + "/log.txt"))) {
+        end = std::atol(line.c_str());
+        if (t0 < 0 && line.find(" _setvideomode(18)") != std::string::npos) t0 = end;
+    }
+    const long expected = ((end - t0) * 10 + 999) / 1000 + 20;
+    shell_output("cd '" + dir + "' && ffmpeg -v error -i v.gif -f rawvideo -pix_fmt rgb24 frames.rgb");
+    const std::string frames = read_file(dir + "/frames.rgb");
+    const long count = static_cast<long>(frames.size() / (320 * 240 * 3));
+    EXPECT_GE(count, expected - 1);
+    EXPECT_LE(count, expected + 1);
+    RunResult headless = run_zyp("--headless --png=p.png", script);
+    Picture picture;
+    ASSERT_TRUE(read_png(headless.dir + "/p.png", &picture));
+    std::string last(320 * 240 * 3, '\0');
+    for (int y = 0; y < 240; y++)
+        for (int x = 0; x < 320; x++) {
+            const uint32_t c = picture.at(monitor_source(x, 320, 640), monitor_source(y, 240, 480));
+            last[(y * 320 + x) * 3] = static_cast<char>(c >> 16);
+            last[(y * 320 + x) * 3 + 1] = static_cast<char>(c >> 8);
+            last[(y * 320 + x) * 3 + 2] = static_cast<char>(c);
+        }
+    ASSERT_GE(count, 20);
+    EXPECT_TRUE(frames.compare(frames.size() - last.size(), last.size(), last) == 0);
 }
 
 TEST_F(InWindow, PictureStandsAtFourToThreeOnTheDisplay) {

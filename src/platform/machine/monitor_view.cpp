@@ -13,6 +13,18 @@ void monitor_aspect_size(int w, int h, int* out_w, int* out_h) {
     *out_h = 240 * k;
 }
 
+void monitor_fit(int w, int h, int* x, int* y, int* fit_w, int* fit_h) {
+    int pw = w, ph = h;
+    if (static_cast<int64_t>(w) * 3 > static_cast<int64_t>(h) * 4)
+        pw = h * 4 / 3;
+    else
+        ph = w * 3 / 4;
+    *fit_w = pw & ~1;
+    *fit_h = ph & ~1;
+    *x = (w - *fit_w) / 2 & ~1;
+    *y = (h - *fit_h) / 2 & ~1;
+}
+
 void monitor_scale(const uint8_t* pixels, int w, int h, uint8_t* out, int out_w, int out_h) {
     // Column sources once; a row equal to the one above (rows repeat when scaling up) is copied.
     static int column[8 * 4 * MAX_SCREEN_WIDTH];

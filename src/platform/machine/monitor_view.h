@@ -14,6 +14,10 @@ inline int monitor_source(int d, int dst_size, int src_size) {
     return static_cast<int>((2 * static_cast<int64_t>(d) + 1) * src_size / (2 * static_cast<int64_t>(dst_size)));
 }
 
+// Where the 4:3 picture stands, centred, in a w x h frame (bars beside or above it, as the
+// window has them): its corner and size, all even so that halved colour planes line up.
+void monitor_fit(int w, int h, int* x, int* y, int* fit_w, int* fit_h);
+
 // Scales w x h colour indexes to out_w x out_h by monitor_source in both directions.
 void monitor_scale(const uint8_t* pixels, int w, int h, uint8_t* out, int out_w, int out_h);
 

@@ -2,8 +2,36 @@
 // sound track; the encoders are loaded only by a run that writes one.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 // The formats by the file name's extension (any case); VIDEO_NONE for any other name.
 enum VideoFormat { VIDEO_NONE, VIDEO_MP4, VIDEO_WEBM, VIDEO_MKV, VIDEO_GIF };
 VideoFormat video_format(const char* path);
 // The extensions accepted, for messages.
 extern const char* const VIDEO_FILE_EXTENSIONS;
+
+struct VideoSettings {
+    int fps = 30;
+    int width = 960, height = 720;   // even
+    bool cone = false;               // the speaker through the small cone's filter
+};
+
+// Prepares the file, written whole or not at all (output_file.h): the start-up check.
+bool video_create(const char* path, std::string* error);
+// Starts the video in the file prepared: the encoders load and start while the run goes on,
+// and a failure there shows at video_close. From then on the clock's moves make the frames:
+// headless through machine_clock_watcher; in a window, where the clock is real, at the front
+// end's poll (every line the read loop reads), around its waits and at every mode change, each
+// frame due by then showing the screen as it stands then.
+bool video_start(const VideoSettings& settings, std::string* error);
+// Whether a video was started and is not closed yet.
+bool video_is_open();
+// A speaker listener (machine/speaker.h): the sound track.
+void video_speaker(uint32_t ms, double hz);
+// The frames up to end_ms, the last screen held two seconds after them, the file completed
+// and renamed over the target; false with a message, the target untouched, on failure. A run
+// that never set a graphics mode writes no video: false with *no_frames set.
+bool video_close(uint32_t end_ms, bool* no_frames, std::string* error);
+// Drops any video prepared or open without reporting, so a new run can start afresh.
+void video_reset();

@@ -1,11 +1,43 @@
 // video_loader.cpp: the video's name and output, and its encoder, loaded with FFmpeg's
-// libraries only when a run writes a video.
+// libraries only when a run writes a video; the clock's moves handed to it.
 #include "outputs/video.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
 
+#include "machine/front_end.h"
+#include "machine/machine.h"
+#include "outputs/output_file.h"
+#include "run/module.h"
+
 namespace {
+
+void* module = nullptr;
+bool (*open_video)(int, bool, int, const VideoSettings*, std::string*) = nullptr;
+void (*clock_moved)(uint32_t, uint32_t) = nullptr;
+void (*speaker)(uint32_t, double) = nullptr;
+bool (*close_video)(uint32_t, bool*, std::string*) = nullptr;
+void (*reset)() = nullptr;
+
+OutputFile output;
+VideoFormat format = VIDEO_NONE;
+
+bool load(std::string* error) {
+    if (!module)
+        module = module_load_symbols("zyp_video",
+                                     {{"zyp_module_video_open", &open_video},
+                                      {"zyp_module_video_clock", &clock_moved},
+                                      {"zyp_module_video_speaker", &speaker},
+                                      {"zyp_module_video_close", &close_video},
+                                      {"zyp_module_video_reset", &reset}},
+                                     error);
+    return module != nullptr;
+}
 
 bool ends_with(const char* s, const char* suffix) {
     size_t n = std::strlen(s), k = std::strlen(suffix);
@@ -13,6 +45,92 @@ bool ends_with(const char* s, const char* suffix) {
     for (size_t i = 0; i < k; ++i)
         if (std::tolower(static_cast<unsigned char>(s[n - k + i])) != suffix[i]) return false;
     return true;
+}
+
+// FFmpeg's libraries and the hundred under them take longer to load than many a whole run
+// (60 ms): they load, and the encoders start, on a thread of their own while the run goes on.
+// Nothing is asked of them before a graphics mode is set; from then on each call first waits
+// for the start to be over.
+pthread_t starter;
+bool starting = false;        // the thread is at work
+bool asked = false;           // a start was asked for, and the video is not closed yet
+bool start_ok = false;
+std::string start_error;
+VideoSettings start_settings;
+bool start_seekable = false;
+bool tone_waiting = false;    // the speaker changed before the start was over
+uint32_t tone_ms = 0;
+double tone_hz = 0;
+
+void* start_in_background(void*) {
+    start_ok = load(&start_error) && open_video(output.fd, start_seekable, format, &start_settings, &start_error);
+    return nullptr;
+}
+
+// Whether the video is open, once its start is over.
+bool ready() {
+    if (starting) {
+        pthread_join(starter, nullptr);
+        starting = false;
+        if (start_ok && tone_waiting) speaker(tone_ms, tone_hz);
+        tone_waiting = false;
+    }
+    return start_ok;
+}
+
+bool frames_due() { return machine_in_graphics() || screen_snapshot.taken; }
+
+void on_clock(uint32_t from_ms, uint32_t to_ms) {
+    if (frames_due() && ready()) clock_moved(from_ms, to_ms);
+}
+
+// In a window the clock is real and never moves through machine_clock_advance: the frames due
+// are made at the front end's hooks, which the run calls at every line, around every wait and
+// at every mode change.
+FrontEnd window_hooks;   // the window's own, called after the frames
+bool hooked = false;
+
+void catch_up() {
+    const uint32_t now = machine_clock();
+    on_clock(now, now);
+}
+void on_poll() {
+    catch_up();
+    window_hooks.poll();
+}
+FrontEndEvent on_next_event(bool timed, uint32_t deadline_ms) {
+    catch_up();
+    FrontEndEvent e = window_hooks.next_event(timed, deadline_ms);
+    catch_up();
+    return e;
+}
+void on_mode_changed() {
+    catch_up();
+    window_hooks.mode_changed();
+}
+
+void hook_window() {
+    window_hooks = front_end;
+    if (front_end.poll) front_end.poll = on_poll;
+    if (front_end.next_event) front_end.next_event = on_next_event;
+    if (front_end.mode_changed) front_end.mode_changed = on_mode_changed;
+    hooked = true;
+}
+
+void unhook() {
+    if (machine_clock_watcher == on_clock) machine_clock_watcher = nullptr;
+    if (!hooked) return;
+    if (front_end.poll == on_poll) front_end.poll = window_hooks.poll;
+    if (front_end.next_event == on_next_event) front_end.next_event = window_hooks.next_event;
+    if (front_end.mode_changed == on_mode_changed) front_end.mode_changed = window_hooks.mode_changed;
+    hooked = false;
+}
+
+// Whether the muxer may go back to write its index: a file of its own, not appended to. A
+// pipe, a terminal or a FIFO gets a stream that needs no seek.
+bool seekable(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && !(flags & O_APPEND) && lseek(fd, 0, SEEK_CUR) >= 0;
 }
 
 }  // namespace
@@ -26,4 +144,80 @@ VideoFormat video_format(const char* path) {
     if (ends_with(path, ".mkv")) return VIDEO_MKV;
     if (ends_with(path, ".gif")) return VIDEO_GIF;
     return VIDEO_NONE;
+}
+
+bool video_create(const char* path, std::string* error) {
+    video_reset();
+    format = video_format(path);
+    if (format == VIDEO_NONE) {
+        *error = std::string(path) + ": the name must end in " + VIDEO_FILE_EXTENSIONS;
+        return false;
+    }
+    // Live into a FIFO or standard output, so a player can follow the run.
+    if (!output_open(&output, path, error, true)) {
+        *error = std::string(path) + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
+bool video_start(const VideoSettings& settings, std::string* error) {
+    if (output.fd < 0) {
+        *error = "no video prepared";
+        return false;
+    }
+    start_settings = settings;
+    start_seekable = seekable(output.fd);
+    start_ok = false;
+    start_error.clear();
+    // The thread takes no signals: they stay the run's, delivered where it waits.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    starting = pthread_create(&starter, nullptr, start_in_background, nullptr) == 0;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!starting) start_in_background(nullptr);
+    asked = true;
+    machine_clock_watcher = on_clock;
+    if (!machine.headless) hook_window();
+    return true;
+}
+
+bool video_is_open() { return asked; }
+
+void video_speaker(uint32_t ms, double hz) {
+    if (!asked) return;
+    if (starting && !frames_due()) {
+        tone_waiting = true, tone_ms = ms, tone_hz = hz;
+        return;
+    }
+    if (ready()) speaker(ms, hz);
+}
+
+bool video_close(uint32_t end_ms, bool* no_frames, std::string* error) {
+    unhook();
+    *no_frames = false;
+    const bool was_asked = asked;
+    asked = false;
+    const bool open = was_asked && ready();
+    start_ok = false;   // nothing more reaches the module, whatever still calls the hooks
+    if (!open) {
+        *error = was_asked ? start_error : "no video open";
+        if (module) reset();
+        output_abandon(&output);
+        return false;
+    }
+    if (!close_video(end_ms, no_frames, error)) {
+        output_abandon(&output);
+        return false;
+    }
+    return output_commit(&output, error);
+}
+
+void video_reset() {
+    unhook();
+    ready();
+    asked = start_ok = false;
+    if (module) reset();
+    output_abandon(&output);
 }

@@ -193,6 +193,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         output_abandon(&picture_output);
         call_log_abandon();
         sound_file_reset();
+        video_reset();
         close_scripts();
         if (record_fd >= 0) console_record(-1), close(record_fd);
         watch_stop();
@@ -218,6 +219,10 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     }
     if (!s.audio.empty() && !sound_file_create(s.audio.c_str(), &error)) {
         std::fprintf(stderr, "zyp: cannot create sound file %s\n", error.c_str());
+        return abandon();
+    }
+    if (!s.video.empty() && !video_create(s.video.c_str(), &error)) {
+        std::fprintf(stderr, "zyp: cannot create video %s\n", error.c_str());
         return abandon();
     }
     for (const std::string& script : s.scripts) {
@@ -267,12 +272,25 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
             output_status = 1;
         }
     }
+    if (!s.video.empty()) {
+        VideoSettings video;
+        video.fps = s.fps;
+        video.width = s.video_width;
+        video.height = s.video_height;
+        video.cone = s.speaker_cone;
+        if (video_start(video, &error)) {
+            speaker_add_listener(video_speaker);
+        } else {
+            std::fprintf(stderr, "zyp: cannot write video %s: %s\n", s.video.c_str(), error.c_str());
+            output_status = 1;
+        }
+    }
     if (!headless) {
         if (sound_device_open(s.speaker_cone)) speaker_add_listener(sound_device_speaker);
         pc_input_set_idle(front_end.poll);
     }
     dos_stdout_reset(output_to_stdout(picture.c_str()) || output_to_stdout(s.audio.c_str()) ||
-                     output_to_stdout(s.log.c_str()));
+                     output_to_stdout(s.log.c_str()) || output_to_stdout(s.video.c_str()));
 
     int status = 0;
     for (bool rerun = false;; rerun = true) {
@@ -339,6 +357,17 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         if (!sound_file_close(machine_clock(), &error)) {
             std::fprintf(stderr, "zyp: cannot write sound file %s: %s\n", s.audio.c_str(), error.c_str());
             status = 1;
+        }
+    }
+    if (video_is_open()) {
+        bool no_frames = false;
+        if (!video_close(machine_clock(), &no_frames, &error)) {
+            if (no_frames) {
+                std::fprintf(stderr, "zyp: no video written: the run never set a graphics mode\n");
+            } else {
+                std::fprintf(stderr, "zyp: cannot write video %s: %s\n", s.video.c_str(), error.c_str());
+                status = 1;
+            }
         }
     }
     // Input that could not be read is no end of the script: the outputs are kept, the run failed.

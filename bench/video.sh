@@ -1,0 +1,58 @@
+#!/bin/sh
+# video.sh: the --video figures on two cores (taskset -c 0,1), as Markdown table rows:
+#  - a 200,000-line script (the dots scene) with --video=.mp4 and no pace over the same run
+#    without it, by turns (bench/paired.py), and an empty script likewise: what the video costs
+#    whatever the run (the libraries' load, the encoder's start, the two seconds held);
+#  - the demo as a headless MP4 with --pace=20: the video's length over the time to make it
+#    (median of BENCH_RUNS runs), and the same for the demo with a silent 75 ms tone after every
+#    line (the shortest wait a script can make), which moves the clock as a pace does.
+# Environment: BENCH_RUNS (default 9), BENCH_NO_DEPS=1 (skip installing).
+set -e
+cd "$(dirname "$0")/.."
+RUNS=${BENCH_RUNS:-9}
+B="$(pwd)/build-bench"
+OUT="$B/bench-out/video"
+[ -n "$BENCH_NO_DEPS" ] || scripts/deps.sh >&2
+cmake -S . -B "$B" -DCMAKE_BUILD_TYPE=Release -DZYP_TESTS=OFF -DZYP_BENCH=ON >/dev/null
+cmake --build "$B" -j"$(nproc)" >/dev/null
+mkdir -p "$OUT"
+python3 bench/gen_scenes.py "$OUT" --only dots >/dev/null
+awk '{ print } /^\./ { print ".pitch 0"; print ".beep 0.075"; print ".pitch -1" }' examples/demo.zyp >"$OUT/demo-waits.zyp"
+TWO="taskset -c 0,1"
+
+printf '' >"$OUT/empty.zyp"
+
+# Median wall time of RUNS runs of the command, in seconds.
+median() {
+  python3 - "$RUNS" "$@" <<'EOF'
+import statistics, subprocess, sys, time
+runs, argv = int(sys.argv[1]), sys.argv[2:]
+times = []
+for _ in range(runs):
+    start = time.perf_counter()
+    subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    times.append(time.perf_counter() - start)
+print("%.3f" % statistics.median(times))
+EOF
+}
+length() { ffprobe -v error -show_entries format=duration -of csv=p=0 "$1"; }
+
+echo "| script, no pace | with --video=.mp4 | without | by turns |"
+echo "|---|---:|---:|---:|"
+for s in dots empty; do
+  with=$(median $TWO "$B/zyp" --headless --png="$OUT/a.png" --video="$OUT/$s.mp4" "$OUT/$s.zyp")
+  without=$(median $TWO "$B/zyp" --headless --png="$OUT/b.png" "$OUT/$s.zyp")
+  ratio=$(python3 bench/paired.py "$RUNS" $TWO "$B/zyp" --headless --png="$OUT/a.png" --video="$OUT/$s.mp4" "$OUT/$s.zyp" \
+    -- $TWO "$B/zyp" --headless --png="$OUT/b.png" "$OUT/$s.zyp")
+  echo "| $s ($(wc -l <"$OUT/$s.zyp") lines) | $with s | $without s | $(echo "$ratio" | awk '{ printf "%.2f", $1 }') |"
+done
+echo
+echo "| video | its length | made in | length / time |"
+echo "|---|---:|---:|---:|"
+for run in "demo --pace=20:--pace=20:examples/demo.zyp" "demo, 75 ms after every line::$OUT/demo-waits.zyp"; do
+  name=${run%%:*}; rest=${run#*:}; pace=${rest%%:*}; script=${rest#*:}
+  # shellcheck disable=SC2086
+  made=$(median $TWO "$B/zyp" --headless $pace --png="$OUT/c.png" --video="$OUT/demo.mp4" "$script")
+  long=$(length "$OUT/demo.mp4")
+  echo "| $name | $(echo "$long" | awk '{ printf "%.2f", $1 }') s | $made s | $(echo "$long $made" | awk '{ printf "%.1f", $1 / $2 }') |"
+done

@@ -1,0 +1,527 @@
+// video_file.cpp (video module): the run as a video through FFmpeg's libraries, loaded only
+// when a run writes one. Frame k stands at t0 + k * 1000 / fps on the run's clock, t0 being
+// the first graphics mode set; a run of length L makes ceil(L * fps / 1000) frames, then the
+// last screen is held for 2 * fps more, its sound silent.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+}
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "machine/machine.h"
+#include "machine/monitor_view.h"
+#include "outputs/speaker_wave.h"
+#include "outputs/video.h"
+
+namespace {
+
+constexpr int HELD_SECONDS = 2;
+constexpr int IO_BUFFER = 1 << 16;
+constexpr int BAR_INDEX = 16;   // the black of the bars, past the mode's sixteen indexes
+
+struct Codecs {
+    const char* muxer;
+    const char* video;
+    const char* audio;   // null: no sound
+    int audio_rate;
+    int64_t audio_bit_rate;
+};
+
+Codecs codecs_for(int format) {
+    switch (format) {
+    case VIDEO_MP4: return {"mp4", "libx264", "aac", AUDIO_RATE, 128000};
+    case VIDEO_WEBM: return {"webm", "libvpx-vp9", "libopus", 48000, 96000};
+    case VIDEO_MKV: return {"matroska", "libx264", "flac", AUDIO_RATE, 0};
+    default: return {"gif", "gif", nullptr, 0, 0};
+    }
+}
+
+// ---- the file ----
+
+int out_fd = -1;
+off_t out_base = 0;    // where the file starts in out_fd (standard output may be past 0)
+int write_errno = 0;   // the first failed write's, for the message
+
+int write_packet(void*, uint8_t* data, int size) {
+    const uint8_t* p = data;
+    int left = size;
+    while (left > 0) {
+        const ssize_t n = write(out_fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (!write_errno) write_errno = errno ? errno : EIO;
+            return AVERROR(write_errno);
+        }
+        p += n;
+        left -= static_cast<int>(n);
+    }
+    return size;
+}
+
+int64_t seek_packet(void*, int64_t offset, int whence) {
+    whence &= ~AVSEEK_FORCE;
+    if (whence == AVSEEK_SIZE) {
+        const off_t end = lseek(out_fd, 0, SEEK_END);
+        return end < 0 ? AVERROR(errno) : end - out_base;
+    }
+    if (whence == SEEK_SET) offset += out_base;
+    const off_t at = lseek(out_fd, static_cast<off_t>(offset), whence);
+    return at < 0 ? AVERROR(errno) : at - out_base;
+}
+
+AVFormatContext* mux = nullptr;
+AVIOContext* io = nullptr;
+AVPacket* packet = nullptr;
+bool failed = false;
+std::string failure;
+
+void fail(const char* what, int code) {
+    if (failed) return;
+    failed = true;
+    char text[AV_ERROR_MAX_STRING_SIZE] = "";
+    if (write_errno)
+        failure = std::strerror(write_errno);
+    else
+        failure = std::string(what) + ": " + av_make_error_string(text, sizeof text, code);
+}
+
+struct Stream {
+    AVStream* stream = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVFrame* frame = nullptr;
+};
+Stream picture, sound;
+
+// Hands frame (null: the end) to the stream's encoder and everything it gives to the muxer.
+void encode(Stream& s, AVFrame* frame) {
+    if (failed) return;
+    int r = avcodec_send_frame(s.codec, frame);
+    if (r < 0) return fail("encoding", r);
+    while ((r = avcodec_receive_packet(s.codec, packet)) >= 0) {
+        // Every picture stands one frame; the encoder leaves the last ones' unsaid, and the
+        // MP4 index would then cut the held frames short by one.
+        if (s.codec->codec_type == AVMEDIA_TYPE_VIDEO) packet->duration = 1;
+        av_packet_rescale_ts(packet, s.codec->time_base, s.stream->time_base);
+        packet->stream_index = s.stream->index;
+        if ((r = av_interleaved_write_frame(mux, packet)) < 0) return fail("writing", r);
+    }
+    if (r != AVERROR(EAGAIN) && r != AVERROR_EOF) fail("encoding", r);
+}
+
+// ---- the pictures ----
+
+VideoSettings settings;
+int fit_x = 0, fit_y = 0, fit_w = 0, fit_h = 0;
+bool bars = false;
+bool started = false;   // a graphics mode was set: frames are due
+uint32_t t0 = 0;
+int64_t frames_made = 0;
+uint8_t* indexes = nullptr;    // the whole frame in colour indexes, for the YUV conversion
+uint8_t* scaled = nullptr;     // the picture alone, fit_w x fit_h, placed at (fit_x, fit_y)
+uint32_t palette[256];         // 0xAARRGGBB; alpha 0 for the entries no pixel uses
+// Each index's BT.601 limited-range luma, and its two colour differences in 1/64 steps: a
+// colour sample is the mean of its four pixels' (the conversion is linear, so this is the
+// colour of their mean). The same as swscale's area filter, to the byte, at a sixth less time
+// for a whole run that changes the screen every frame or two.
+uint8_t luma[256];
+int32_t blue_difference[256], red_difference[256];
+
+void make_yuv_tables() {
+    for (int i = 0; i < 256; i++) {
+        const double r = palette[i] >> 16 & 0xFF, g = palette[i] >> 8 & 0xFF, b = palette[i] & 0xFF;
+        luma[i] = static_cast<uint8_t>(std::lround(16 + (65.481 * r + 128.553 * g + 24.966 * b) / 255));
+        blue_difference[i] = static_cast<int32_t>(std::lround(64 * 128 + 64 * (-37.797 * r - 74.203 * g + 112.0 * b) / 255));
+        red_difference[i] = static_cast<int32_t>(std::lround(64 * 128 + 64 * (112.0 * r - 93.786 * g - 18.214 * b) / 255));
+    }
+}
+
+// The w x h indexes (both even) as the frame's three planes.
+void indexes_to_yuv(const uint8_t* in, int w, int h, AVFrame* f) {
+    for (int y = 0; y < h; y++) {
+        const uint8_t* row = in + static_cast<size_t>(y) * w;
+        uint8_t* out = f->data[0] + static_cast<ptrdiff_t>(y) * f->linesize[0];
+        for (int x = 0; x < w; x++) out[x] = luma[row[x]];
+    }
+    for (int y = 0; y < h / 2; y++) {
+        const uint8_t* a = in + static_cast<size_t>(2 * y) * w;
+        const uint8_t* b = a + w;
+        uint8_t* u = f->data[1] + static_cast<ptrdiff_t>(y) * f->linesize[1];
+        uint8_t* v = f->data[2] + static_cast<ptrdiff_t>(y) * f->linesize[2];
+        for (int x = 0; x < w / 2; x++) {
+            const uint8_t p = a[2 * x], q = a[2 * x + 1], r = b[2 * x], s = b[2 * x + 1];
+            const int32_t bd = blue_difference[p] + blue_difference[q] + blue_difference[r] + blue_difference[s];
+            const int32_t rd = red_difference[p] + red_difference[q] + red_difference[r] + red_difference[s];
+            u[x] = static_cast<uint8_t>((bd + 128) >> 8);
+            v[x] = static_cast<uint8_t>((rd + 128) >> 8);
+        }
+    }
+}
+
+// What the frame in hand shows: a screen with the same serial and colours is the same frame.
+bool have_frame = false;
+uint64_t shown_serial = 0;
+int shown_w = 0, shown_h = 0;
+uint32_t shown_rgb[BAR_INDEX];
+
+// Puts the screen as it stands into picture.frame, unless it is the frame already there.
+void take_screen() {
+    const Snapshot* screen = machine_capture();   // draws the waiting text
+    if (!screen) return;
+    if (have_frame && machine.screen_serial == shown_serial && screen->width == shown_w && screen->height == shown_h &&
+        std::memcmp(screen->rgb_of, shown_rgb, sizeof shown_rgb) == 0)
+        return;
+    have_frame = true;
+    shown_serial = machine.screen_serial;
+    shown_w = screen->width;
+    shown_h = screen->height;
+    std::memcpy(shown_rgb, screen->rgb_of, sizeof shown_rgb);
+    for (int i = 0; i < BAR_INDEX; i++) palette[i] = 0xFF000000u | shown_rgb[i];
+
+    AVFrame* f = picture.frame;
+    int r = av_frame_make_writable(f);   // the encoder may still hold the last one
+    if (r < 0) return fail("a frame", r);
+    const int w = settings.width, h = settings.height;
+    uint8_t* target = picture.codec->pix_fmt == AV_PIX_FMT_PAL8 ? f->data[0] : indexes;
+    const int stride = picture.codec->pix_fmt == AV_PIX_FMT_PAL8 ? f->linesize[0] : w;
+    monitor_scale(machine_snapshot_pixels(), shown_w, shown_h, scaled, fit_w, fit_h);
+    if (bars)
+        for (int y = 0; y < h; y++)
+            std::memset(target + static_cast<size_t>(y) * stride, BAR_INDEX, static_cast<size_t>(w));
+    for (int y = 0; y < fit_h; y++)
+        std::memcpy(target + static_cast<size_t>(y + fit_y) * stride + fit_x, scaled + static_cast<size_t>(y) * fit_w,
+                    static_cast<size_t>(fit_w));
+    if (picture.codec->pix_fmt == AV_PIX_FMT_PAL8) {
+        std::memcpy(f->data[1], palette, sizeof palette);
+        return;
+    }
+    make_yuv_tables();
+    indexes_to_yuv(indexes, w, h, f);
+}
+
+// The next frame: the screen as it stands.
+void put_frame() {
+    take_screen();
+    if (!have_frame) {
+        failed = true;   // cannot be once a graphics mode was set; the frame loops end
+        failure = "no screen to record";
+    }
+    if (failed) return;
+    picture.frame->pts = frames_made++;
+    encode(picture, picture.frame);
+}
+
+// Frames standing before clock time ms: ceil((ms - t0) * fps / 1000).
+int64_t frames_before(uint32_t ms) {
+    return (static_cast<int64_t>(ms - t0) * settings.fps + 999) / 1000;
+}
+
+// ---- the sound ----
+
+SpeakerWave wave;
+int64_t samples_made = 0;   // rendered since t0
+int sound_used = 0;         // samples waiting in sound.frame
+
+void send_sound(int count) {
+    AVFrame* f = sound.frame;
+    f->nb_samples = count;
+    f->pts = samples_made - sound_used;
+    encode(sound, f);
+}
+
+// count samples of value into the encoder's frames.
+void put_samples(int16_t value, uint64_t count) {
+    AVCodecContext* c = sound.codec;
+    while (count > 0 && !failed) {
+        if (sound_used == 0) {
+            sound.frame->nb_samples = c->frame_size;
+            const int r = av_frame_make_writable(sound.frame);
+            if (r < 0) return fail("a sound frame", r);
+        }
+        const int n = static_cast<int>(std::min<uint64_t>(count, static_cast<uint64_t>(c->frame_size - sound_used)));
+        uint8_t* at = sound.frame->data[0];
+        switch (c->sample_fmt) {
+        case AV_SAMPLE_FMT_FLT:
+        case AV_SAMPLE_FMT_FLTP: std::fill_n(reinterpret_cast<float*>(at) + sound_used, n, value / 32768.0f); break;
+        case AV_SAMPLE_FMT_S32:
+        case AV_SAMPLE_FMT_S32P:
+            std::fill_n(reinterpret_cast<int32_t*>(at) + sound_used, n, int32_t{value} * 65536);
+            break;
+        default: std::fill_n(reinterpret_cast<int16_t*>(at) + sound_used, n, value); break;
+        }
+        sound_used += n;
+        samples_made += n;
+        count -= static_cast<uint64_t>(n);
+        if (sound_used == c->frame_size) {
+            send_sound(sound_used);
+            sound_used = 0;
+        }
+    }
+}
+
+// Samples before clock time ms.
+int64_t samples_before(uint32_t ms) { return static_cast<int64_t>(ms - t0) * wave.rate() / 1000; }
+
+void sound_to(int64_t end) {
+    if (!sound.codec || end <= samples_made) return;
+    wave.render(static_cast<uint64_t>(end - samples_made), put_samples);
+}
+
+// ---- set-up ----
+
+bool open_codec(Stream& s, const AVCodec* codec, AVDictionary** options, std::string* error) {
+    if (mux->oformat->flags & AVFMT_GLOBALHEADER) s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    int r = avcodec_open2(s.codec, codec, options);
+    av_dict_free(options);
+    if (r >= 0) r = avcodec_parameters_from_context(s.stream->codecpar, s.codec);
+    if (r < 0) {
+        char text[AV_ERROR_MAX_STRING_SIZE];
+        *error = std::string("cannot start the ") + codec->name +
+                 " encoder: " + av_make_error_string(text, sizeof text, r);
+        return false;
+    }
+    s.stream->time_base = s.codec->time_base;
+    return true;
+}
+
+const AVCodec* find_encoder(const char* name, std::string* error) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(name);
+    if (!codec) *error = std::string("this FFmpeg has no ") + name + " encoder";
+    return codec;
+}
+
+bool open_picture(const Codecs& c, std::string* error) {
+    const AVCodec* codec = find_encoder(c.video, error);
+    if (!codec) return false;
+    picture.stream = avformat_new_stream(mux, nullptr);
+    picture.codec = avcodec_alloc_context3(codec);
+    if (!picture.stream || !picture.codec) return *error = "out of memory", false;
+    AVCodecContext* cc = picture.codec;
+    cc->width = settings.width;
+    cc->height = settings.height;
+    cc->time_base = AVRational{1, settings.fps};
+    cc->framerate = AVRational{settings.fps, 1};
+    cc->sample_aspect_ratio = AVRational{1, 1};
+    AVDictionary* options = nullptr;
+    if (codec->id == AV_CODEC_ID_GIF) {
+        cc->pix_fmt = AV_PIX_FMT_PAL8;
+        // Each frame only where it differs from the one before, the rest transparent.
+        av_dict_set(&options, "gifflags", "+offsetting+transdiff", 0);
+    } else {
+        cc->pix_fmt = AV_PIX_FMT_YUV420P;
+        cc->color_range = AVCOL_RANGE_MPEG;
+        cc->colorspace = AVCOL_SPC_SMPTE170M;
+        cc->color_primaries = AVCOL_PRI_BT709;
+        cc->color_trc = AVCOL_TRC_IEC61966_2_1;
+        if (codec->id == AV_CODEC_ID_H264) {
+            // Flat colours and hard edges: the animation tuning keeps them, at a fast preset.
+            // One quantiser for every frame, no look-ahead and no B-frames: the screen mostly
+            // stands still, and a frame equal to the last one is then all skipped blocks at a
+            // third of the preset's cost, for as good a picture of a drawing.
+            av_dict_set(&options, "preset", "veryfast", 0);
+            av_dict_set(&options, "tune", "animation", 0);
+            av_dict_set(&options, "qp", "18", 0);
+            av_dict_set(&options, "x264-params",
+                        "aq-mode=0:mbtree=0:rc-lookahead=0:bframes=0:scenecut=0:weightp=0:trellis=0:subme=0:"
+                        "partitions=none:me=dia",
+                        0);
+        } else {
+            av_dict_set(&options, "deadline", "realtime", 0);
+            av_dict_set(&options, "cpu-used", "8", 0);
+            av_dict_set(&options, "row-mt", "1", 0);
+            av_dict_set(&options, "crf", "24", 0);
+            av_dict_set(&options, "b", "0", 0);
+            av_dict_set(&options, "threads", "0", 0);
+        }
+    }
+    if (!open_codec(picture, codec, &options, error)) return false;
+    picture.frame = av_frame_alloc();
+    if (!picture.frame) return *error = "out of memory", false;
+    picture.frame->format = cc->pix_fmt;
+    picture.frame->width = cc->width;
+    picture.frame->height = cc->height;
+    if (av_frame_get_buffer(picture.frame, 0) < 0) return *error = "out of memory", false;
+    if (cc->pix_fmt != AV_PIX_FMT_PAL8) {
+        indexes = static_cast<uint8_t*>(av_malloc(static_cast<size_t>(cc->width) * cc->height));
+        if (!indexes) return *error = "out of memory", false;
+    }
+    monitor_fit(cc->width, cc->height, &fit_x, &fit_y, &fit_w, &fit_h);
+    bars = fit_w != cc->width || fit_h != cc->height;
+    scaled = static_cast<uint8_t*>(av_malloc(static_cast<size_t>(fit_w) * fit_h));
+    if (!scaled) return *error = "out of memory", false;
+    // Entries no pixel uses are transparent: the GIF encoder leaves unchanged pixels so.
+    for (uint32_t& p : palette) p = 0;
+    palette[BAR_INDEX] = 0xFF000000u;
+    return true;
+}
+
+bool open_sound(const Codecs& c, std::string* error) {
+    const AVCodec* codec = find_encoder(c.audio, error);
+    if (!codec) return false;
+    sound.stream = avformat_new_stream(mux, nullptr);
+    sound.codec = avcodec_alloc_context3(codec);
+    if (!sound.stream || !sound.codec) return *error = "out of memory", false;
+    AVCodecContext* cc = sound.codec;
+    cc->sample_rate = c.audio_rate;
+    cc->time_base = AVRational{1, c.audio_rate};
+    av_channel_layout_default(&cc->ch_layout, 1);
+    cc->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
+    for (const AVSampleFormat* f = codec->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; f++)
+        if (*f == AV_SAMPLE_FMT_S16) cc->sample_fmt = *f;   // the wave's own, where offered
+    if (c.audio_bit_rate) cc->bit_rate = c.audio_bit_rate;
+    AVDictionary* options = nullptr;
+    if (!open_codec(sound, codec, &options, error)) return false;
+    if (cc->frame_size <= 0) cc->frame_size = 1024;   // any size will do
+    sound.frame = av_frame_alloc();
+    if (!sound.frame) return *error = "out of memory", false;
+    sound.frame->format = cc->sample_fmt;
+    sound.frame->sample_rate = cc->sample_rate;
+    sound.frame->nb_samples = cc->frame_size;
+    av_channel_layout_copy(&sound.frame->ch_layout, &cc->ch_layout);
+    if (av_frame_get_buffer(sound.frame, 0) < 0) return *error = "out of memory", false;
+    wave.reset(c.audio_rate, settings.cone);
+    return true;
+}
+
+void free_stream(Stream& s) {
+    av_frame_free(&s.frame);
+    avcodec_free_context(&s.codec);
+    s.stream = nullptr;
+}
+
+void clear_state() {
+    free_stream(picture);
+    free_stream(sound);
+    if (mux) avformat_free_context(mux);
+    mux = nullptr;
+    if (io) av_freep(&io->buffer);
+    avio_context_free(&io);
+    av_packet_free(&packet);
+    av_freep(&indexes);
+    av_freep(&scaled);
+    out_fd = -1;
+    write_errno = 0;
+    failed = false;
+    failure.clear();
+    started = have_frame = false;
+    frames_made = samples_made = 0;
+    sound_used = 0;
+    wave.reset(wave.rate(), settings.cone);
+}
+
+}  // namespace
+
+extern "C" void zyp_module_video_reset() { clear_state(); }
+
+// Writes to fd, a fresh file (or a stream, when it cannot seek) the caller completes once this
+// is closed.
+extern "C" bool zyp_module_video_open(int fd, bool can_seek, int format, const VideoSettings* s, std::string* error) {
+    clear_state();
+    av_log_set_level(AV_LOG_ERROR);
+    settings = *s;
+    const Codecs c = codecs_for(format);
+    out_fd = fd;
+    out_base = can_seek ? lseek(fd, 0, SEEK_CUR) : 0;
+    auto give_up = [error](const char* what) {
+        if (what) *error = what;
+        clear_state();
+        return false;
+    };
+    if (avformat_alloc_output_context2(&mux, nullptr, c.muxer, nullptr) < 0 || !mux) return give_up("no muxer");
+    uint8_t* buffer = static_cast<uint8_t*>(av_malloc(IO_BUFFER));
+    if (!buffer) return give_up("out of memory");
+    io = avio_alloc_context(buffer, IO_BUFFER, 1, nullptr, nullptr, write_packet, can_seek ? seek_packet : nullptr);
+    if (!io) {
+        av_free(buffer);
+        return give_up("out of memory");
+    }
+    io->seekable = can_seek ? AVIO_SEEKABLE_NORMAL : 0;
+    mux->pb = io;
+    mux->flags |= AVFMT_FLAG_CUSTOM_IO;
+    packet = av_packet_alloc();
+    if (!packet) return give_up("out of memory");
+    if (!open_picture(c, error) || (c.audio && !open_sound(c, error))) return give_up(nullptr);
+    AVDictionary* options = nullptr;
+    if (!can_seek) {
+        // No going back for the index: the MP4 in fragments, Matroska as a live stream.
+        av_dict_set(&options, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
+        av_dict_set(&options, "live", "1", 0);
+    }
+    const int r = avformat_write_header(mux, &options);
+    av_dict_free(&options);
+    if (r < 0) {
+        fail("the header", r);
+        const std::string message = failure;
+        return give_up(message.c_str());
+    }
+    return true;
+}
+
+// The clock moved from from_ms to to_ms with the screen as it stands now: every frame before
+// to_ms not made yet shows it (in a window both are now).
+extern "C" void zyp_module_video_clock(uint32_t from_ms, uint32_t to_ms) {
+    if (!mux || failed) return;
+    if (!started) {
+        if (!machine_in_graphics() && !screen_snapshot.taken) return;
+        started = true;
+        t0 = from_ms;
+    }
+    const int64_t due = frames_before(to_ms);
+    while (frames_made < due && !failed) put_frame();
+    sound_to(samples_before(to_ms));
+}
+
+extern "C" void zyp_module_video_speaker(uint32_t ms, double hz) {
+    if (!mux) return;
+    if (started) sound_to(samples_before(ms));
+    wave.set_tone(hz);
+}
+
+extern "C" bool zyp_module_video_close(uint32_t end_ms, bool* no_frames, std::string* error) {
+    if (!mux) {
+        *error = "no video open";
+        return false;
+    }
+    zyp_module_video_clock(end_ms, end_ms);
+    *no_frames = !started;
+    if (!started) {
+        *error = "the run never set a graphics mode";
+        clear_state();
+        return false;
+    }
+    // The last screen held, silent: as the display stood when it was restored.
+    const int64_t total = frames_made + int64_t{HELD_SECONDS} * settings.fps;
+    while (frames_made < total && !failed) put_frame();
+    if (sound.codec) {
+        sound_to(samples_before(end_ms));
+        wave.set_tone(0);
+        sound_to(total * wave.rate() / settings.fps);
+        if (sound_used > 0 && !failed) {
+            // A short last frame where the encoder takes one, else padded with silence.
+            if (sound.codec->codec->capabilities & (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE)) {
+                send_sound(sound_used);
+                sound_used = 0;
+            } else {
+                put_samples(0, static_cast<uint64_t>(sound.codec->frame_size - sound_used));
+            }
+        }
+        encode(sound, nullptr);
+    }
+    encode(picture, nullptr);
+    // After a failure too: some muxers (GIF) free what they hold only there.
+    const int r = av_write_trailer(mux);
+    if (r < 0) fail("the trailer", r);
+    if (!failed) {
+        avio_flush(io);
+        if (io->error < 0) fail("writing", io->error);
+    }
+    const bool ok = !failed;
+    if (!ok) *error = failure;
+    clear_state();
+    return ok;
+}
