@@ -16,6 +16,7 @@
 #include "machine/framebuffer.h"
 #include "machine/front_end.h"
 #include "machine/machine.h"
+#include "machine/monitor_view.h"
 #include "dos/console.h"
 #include "dos/signals.h"
 #include "pc_services.h"
@@ -98,15 +99,7 @@ SDL_Rect picture_rect() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     SDL_Rect r;
-    if (w * 3 > h * 4) {
-        r.h = h;
-        r.w = h * 4 / 3;
-    } else {
-        r.w = w;
-        r.h = w * 3 / 4;
-    }
-    r.x = (w - r.w) / 2;
-    r.y = (h - r.h) / 2;
+    monitor_fit(w, h, &r.x, &r.y, &r.w, &r.h);
     return r;
 }
 
