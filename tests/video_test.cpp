@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -296,3 +297,22 @@ TEST(Video, OutputsThatCannotSeek) {
         EXPECT_EQ(decoded_frames(r.dir, c.file), 2 + 20) << read_file(r.dir + "/err.txt");
     }
 }
+
+namespace {
+
+// The README's animation is what the program makes of its example today, frame for frame.
+TEST(Video, ReadmeAnimationIsMadeAgain) {
+    const std::string options = "--headless --pace=120 --fps=10 --video-size=480x360 --video=night.gif";
+    RunResult r = run_zyp(options + " " ZYP_SOURCE_DIR "/examples/night.zyp", "");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> made = decoded_pictures(r.dir, "night.gif", 480, 360);
+    const std::vector<std::string> committed = decoded_pictures(r.dir, ZYP_SOURCE_DIR "/docs/night.gif", 480, 360);
+    ASSERT_GT(committed.size(), 40u);
+    const bool same = made == committed;
+    if (!same) std::rename((r.dir + "/night.gif").c_str(), "night.actual.gif");
+    EXPECT_TRUE(same) << made.size() << " frames made, " << committed.size()
+                      << " committed: docs/night.gif is made with " << options
+                      << " examples/night.zyp; see night.actual.gif in " << std::filesystem::current_path();
+}
+
+}  // namespace
