@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -303,4 +304,12 @@ bool output_to_stdout(const char* path) {
     std::string target;
     int descriptor = -1;
     return resolve(path, &target, &descriptor) == KIND_DESCRIPTOR && descriptor == 1;
+}
+
+bool output_has_extension(const char* path, const char* extension) {
+    const size_t n = std::strlen(path), k = std::strlen(extension);
+    if (n < k) return false;
+    for (size_t i = 0; i < k; ++i)
+        if (std::tolower(static_cast<unsigned char>(path[n - k + i])) != extension[i]) return false;
+    return true;
 }

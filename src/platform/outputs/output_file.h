@@ -39,3 +39,5 @@ bool output_same_file(const char* a, const char* b);
 bool output_same_as_fd(const char* path, int fd);
 // Whether path names standard output ("-", /dev/stdout, /dev/fd/1).
 bool output_to_stdout(const char* path);
+// Whether path's name ends in extension (".wav"), in any case: the formats go by it.
+bool output_has_extension(const char* path, const char* extension);

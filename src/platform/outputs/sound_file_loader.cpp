@@ -32,25 +32,17 @@ bool load(std::string* error) {
     return module != nullptr;
 }
 
-bool ends_with(const char* s, const char* suffix) {
-    size_t n = std::strlen(s), k = std::strlen(suffix);
-    if (n < k) return false;
-    for (size_t i = 0; i < k; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[n - k + i])) != suffix[i]) return false;
-    return true;
-}
-
 }  // namespace
 
 const char* const SOUND_FILE_EXTENSIONS = ".wav, .flac, .ogg, .aiff, .aif or .au";
 
 SoundFormat sound_file_format(const char* path) {
     if (std::strcmp(path, "-") == 0) return SOUND_WAV;   // standard output
-    if (ends_with(path, ".wav")) return SOUND_WAV;
-    if (ends_with(path, ".flac")) return SOUND_FLAC;
-    if (ends_with(path, ".ogg")) return SOUND_OGG;
-    if (ends_with(path, ".aiff") || ends_with(path, ".aif")) return SOUND_AIFF;
-    if (ends_with(path, ".au")) return SOUND_AU;
+    if (output_has_extension(path, ".wav")) return SOUND_WAV;
+    if (output_has_extension(path, ".flac")) return SOUND_FLAC;
+    if (output_has_extension(path, ".ogg")) return SOUND_OGG;
+    if (output_has_extension(path, ".aiff") || output_has_extension(path, ".aif")) return SOUND_AIFF;
+    if (output_has_extension(path, ".au")) return SOUND_AU;
     return SOUND_NONE;
 }
 

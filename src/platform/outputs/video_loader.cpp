@@ -39,14 +39,6 @@ bool load(std::string* error) {
     return module != nullptr;
 }
 
-bool ends_with(const char* s, const char* suffix) {
-    size_t n = std::strlen(s), k = std::strlen(suffix);
-    if (n < k) return false;
-    for (size_t i = 0; i < k; ++i)
-        if (std::tolower(static_cast<unsigned char>(s[n - k + i])) != suffix[i]) return false;
-    return true;
-}
-
 // FFmpeg's libraries and the hundred under them take longer to load than many a whole run
 // (60 ms): they load, and the encoders start, on a thread of their own while the run goes on.
 // Nothing is asked of them before a graphics mode is set; from then on each call first waits
@@ -139,10 +131,10 @@ const char* const VIDEO_FILE_EXTENSIONS = ".mp4, .webm, .mkv or .gif";
 
 VideoFormat video_format(const char* path) {
     if (std::strcmp(path, "-") == 0) return VIDEO_MP4;   // standard output: a fragmented MP4
-    if (ends_with(path, ".mp4")) return VIDEO_MP4;
-    if (ends_with(path, ".webm")) return VIDEO_WEBM;
-    if (ends_with(path, ".mkv")) return VIDEO_MKV;
-    if (ends_with(path, ".gif")) return VIDEO_GIF;
+    if (output_has_extension(path, ".mp4")) return VIDEO_MP4;
+    if (output_has_extension(path, ".webm")) return VIDEO_WEBM;
+    if (output_has_extension(path, ".mkv")) return VIDEO_MKV;
+    if (output_has_extension(path, ".gif")) return VIDEO_GIF;
     return VIDEO_NONE;
 }
 
