@@ -1,6 +1,7 @@
 // options_test.cpp: the command line the GNU way, several scripts as one input, outputs on
 // standard output, and the README's option block against --help.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -181,36 +182,50 @@ TEST(Options, SeveralScriptsAsOneInput) {
     EXPECT_FALSE(std::filesystem::exists(missing.dir + "/p.png"));
 }
 
-// Each output to "-" is standard output; the banner and the other texts go to standard error.
+// Each output to "-" is standard output, decoded on the far side of a pipe; the banner and the
+// program's other texts go to standard error.
 TEST(Options, OutputOnStandardOutput) {
-    const std::string script = ".color RED\n.fcircle\n.require 4096\n";
-    const struct {
-        const char* options;
-        std::string starts;
-    } cases[] = {
-        {"-o -", "\x89PNG\r\n\x1a\n"},
-        {"--headless --png=p.png --log=-", "600 _getbkcolor()"},
-        {"--headless --png=p.png --audio=-", "RIFF"},
-    };
-    for (const auto& c : cases) {
-        RunResult r = run_zyp(c.options, script);
-        EXPECT_EQ(r.status, 0) << c.options << r.err;
-        EXPECT_EQ(r.out.substr(0, c.starts.size()), c.starts) << c.options;
-        EXPECT_NE(r.err.find("Plotwerk  \"ZYP\""), std::string::npos) << c.options;
-        EXPECT_EQ(r.out.find("Plotwerk"), std::string::npos) << c.options;
-    }
-    // Decoded on the far side of a pipe.
+    const std::string script = ".color RED\n.fcircle\n.beep 0.5 440\n";
     RunResult r = run_zyp("--headless --png=p.png", script);
-    const std::string command = "cd '" + r.dir + "' && '" ZYP_BINARY "' -o - < in.zyp 2> piped.txt | cat > piped.png";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_NE(read_file(r.dir + "/piped.txt").find("Plotwerk"), std::string::npos);
+    auto piped = [&](const std::string& options, const std::string& file) {
+        const std::string command = "cd '" + r.dir + "' && '" ZYP_BINARY "' --headless " + options +
+                                    " < in.zyp 2> err-" + file + ".txt | cat > " + file;
+        EXPECT_EQ(std::system(command.c_str()), 0) << options;
+        const std::string err = read_file(r.dir + "/err-" + file + ".txt");
+        EXPECT_NE(err.find("Plotwerk  \"ZYP\""), std::string::npos) << options << err;
+        EXPECT_EQ(read_file(r.dir + "/" + file).find("Plotwerk"), std::string::npos) << options;
+        return r.dir + "/" + file;
+    };
     Picture p;
-    ASSERT_TRUE(read_png(r.dir + "/piped.png", &p));
+    ASSERT_TRUE(read_png(piped("-o -", "piped.png"), &p));
     EXPECT_EQ(p.width, 640);
     int red = 0;
     for (int y = 0; y < p.height; y++)
         for (int x = 0; x < p.width; x++) red += p.at(x, y) == 0xAA0000u;
     EXPECT_GT(red, 1000);
+
+    const std::string log = read_file(piped("--png=p.png --log=-", "piped.log"));
+    EXPECT_EQ(log.rfind("600 _getbkcolor() = 0x000000\n", 0), 0u) << log.substr(0, 80);
+    EXPECT_NE(log.find("outp(0x61, 0x33)"), std::string::npos);
+
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(piped("--png=p.png --audio=-", "piped.wav").c_str(), SFM_READ, &info);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(info.samplerate, 44100);
+    EXPECT_GE(info.frames, 44100 / 2);   // the tone, after the start-up pause
+    sf_close(sound);
+
+    const std::string video = piped("--png=p.png --fps=10 --video=-", "piped.mp4");
+    const std::string probe = "ffprobe -v error -count_frames -show_entries stream=codec_name,nb_read_frames "
+                              "-of csv=p=0 '" + video + "'";
+    FILE* f = popen(probe.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[256] = "";
+    std::string streams;
+    while (fgets(line, sizeof line, f)) streams += line;
+    pclose(f);
+    EXPECT_NE(streams.find("h264,"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("aac"), std::string::npos) << streams;
 }
 
 // The README shows --help as it is.
