@@ -48,7 +48,7 @@ static_assert(offsetof(WebScreen, rgb_of) == 6 * 4 && offsetof(WebScreen, cursor
                   offsetof(WebScreen, input_row) == 267 * 4, "app.js reads WebScreen by these words");
 WebScreen screen;
 // The largest 4:3 picture monitor_aspect_size makes of a screen: 960 x 720 for 720 x 348.
-constexpr int SHOWN_MAX = 4 * 320 * 3 * 240;
+constexpr int SHOWN_MAX = 3 * 320 * 3 * 240;
 uint8_t scaled[SHOWN_MAX];
 
 // Lines are typed in the page (a run with no script); set by the module's start.
