@@ -2,8 +2,9 @@
 # test.sh: builds zyp and its tests four times, plainly (with the benchmarks), with
 # AddressSanitizer and UndefinedBehaviorSanitizer, with the plain C++ versions of the 16-byte
 # tricks (ZYP_SCALAR), and for arm64 (run under qemu-user); runs every test in each build
-# (finding no tests is a failure; on arm64 all but the window's), then fuzzes each target for
-# ZYP_FUZZ_SECONDS (default 120) seconds.
+# (finding no tests is a failure; on arm64 all but the window's); then runs the page's tests in
+# headless Chromium, builds and installs the Debian package and draws the examples with it, and
+# fuzzes each target for ZYP_FUZZ_SECONDS (default 120) seconds.
 # Every option the builds need is given, whatever an earlier configure (scripts/demo.sh) left.
 set -e
 cd "$(dirname "$0")/.."
