@@ -240,3 +240,42 @@ TEST(Options, ReadmeShowsTheHelp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cut anywhere, the scripts draw what the whole does: mid-line, between CR and LF, in a
+// coordinate list, into empty files; a UTF-8 character cut in two when the encoding is named
+// (with auto each file's own start decides).
+TEST(Options, ScriptsCutAnywhereAreTheWhole) {
+    const std::string whole = read_file(ZYP_SOURCE_DIR "/examples/night.zyp") +
+                              ".text 1 1 caf\xC3\xA9\r\n.polygon 10 10\r\n 20 20\r\n\r\n 30 5\r\n.dot 7 7";
+    const size_t crlf = whole.find("\r\n"), utf8 = whole.find("\xC3"), list = whole.find(".polygon 10");
+    const struct {
+        std::vector<size_t> at;
+        const char* options;
+    } cases[] = {
+        {{1, 2, 3}, ""}, {{whole.size() / 3, whole.size() / 2}, ""}, {{crlf + 1}, ""}, {{0, whole.size()}, ""},
+        {{whole.find(" 20", list), whole.find(" 30 5", list)}, ""}, {{whole.size() - 1}, ""},
+        {{utf8 + 1, utf8 + 1}, " --encoding=utf-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("cut at " + testing::PrintToString(c.at) + c.options);
+        RunResult reference = run_zyp(std::string("--headless --png=p.png") + c.options, whole);
+        ASSERT_EQ(reference.status, 0) << reference.err;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string names;
+        size_t from = 0;
+        for (size_t i = 0; i <= c.at.size(); i++) {
+            const size_t to = i < c.at.size() ? c.at[i] : whole.size();
+            files.push_back({"part" + std::to_string(i) + ".zyp", whole.substr(from, to - from)});
+            names += " part" + std::to_string(i) + ".zyp";
+            from = to;
+        }
+        RunResult r = run_zyp(std::string("--headless --png=p.png") + c.options + names, "", files);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.log, reference.log);
+        EXPECT_EQ(read_file(r.dir + "/p.png"), read_file(reference.dir + "/p.png"));
+    }
+}
+
+}  // namespace

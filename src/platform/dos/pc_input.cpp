@@ -52,6 +52,9 @@ std::size_t held = 0;
 bool dropping = false;
 PcEncoding chosen_encoding = PC_ENCODING_CP437;
 bool decoding = false;     // lines are UTF-8, decoded to CP437
+// A line that goes on from one source into the next is read as the source it started in reads.
+int line_decoding = -1;    // that source's choice while such a line is read, else -1
+bool last_decoded = false; // the last line of the general path was decoded
 bool at_start = true;      // the first block is yet to come: its mark and its encoding
 bool slow_only = false;    // a line is held or the lines are decoded: no line takes the fast path
 // The last line as read, for the warnings: its number, and for a line of the general path its
@@ -167,6 +170,8 @@ void reset_state() {
     raw_length = 0;
     decoding = chosen_encoding == PC_ENCODING_UTF8;
     slow_only = decoding;
+    line_decoding = -1;
+    last_decoded = false;
     at_start = true;
     block_start = nullptr;
 }
@@ -237,6 +242,7 @@ bool refill(bool* interrupted) {
             next.first_line = line_number + 1;
             next.first_start = next.first_line + (line_open ? 1 : 0);
             choose_fd(next.fd);
+            if (line_open && line_decoding < 0) line_decoding = decoding;
             at_start = true;
             if (chosen_encoding == PC_ENCODING_AUTO) decoding = false;
             continue;
@@ -310,7 +316,9 @@ long pc_input_line(char** line, std::size_t* capacity) {
         raw_length = length;
         std::memcpy(raw_line, *line, std::min(length, sizeof raw_line));
         copied_line = ++line_number;
-        return decoding ? decode_line(*line, static_cast<long>(length)) : static_cast<long>(length);
+        last_decoded = line_decoding >= 0 ? line_decoding != 0 : decoding;
+        line_decoding = -1;
+        return last_decoded ? decode_line(*line, static_cast<long>(length)) : static_cast<long>(length);
     };
     for (;;) {
         if (cursor == block_end) {
@@ -370,7 +378,7 @@ const char* pc_input_line_source(long* line) {
 }
 
 std::size_t pc_input_char_offset(std::size_t index) {
-    if (!decoding) return index;
+    if (!pc_input_decoding()) return index;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(raw_line);
     const std::size_t kept = std::min(raw_length, sizeof raw_line);
     // Decoded lines never take the fast path: their bytes are the copy.
@@ -383,7 +391,8 @@ std::size_t pc_input_char_offset(std::size_t index) {
     return offset + index;
 }
 
-bool pc_input_decoding() { return decoding; }
+// Lines of the fast path are never decoded; the general path's keep their copy.
+bool pc_input_decoding() { return copied_line == line_number && last_decoded; }
 
 void pc_input_set_encoding(PcEncoding encoding) {
     chosen_encoding = encoding;
