@@ -29,7 +29,7 @@ bool input_regular = false;          // a regular file: always readable, never w
 // The sources read one after the other as one input, and the line each one's first starts.
 struct Source {
     int fd;
-    const char* name;    // null: the one name of the warnings
+    const char* name;    // null: standard input or memory
     long first_line;     // the number of the line its first byte is in
     long first_start;    // of the first line that starts in it: one more when that byte goes on a line
 };

@@ -31,10 +31,10 @@ bool pc_input_eof();
 // as it was read: its length, and its first PC_INPUT_RAW_KEEP bytes.
 constexpr std::size_t PC_INPUT_RAW_KEEP = 320;
 long pc_input_line_number();
-// Where the last line read starts: its source's name (null for the one name given to the
-// warnings) and its number there.
+// Where the last line read starts: its source's name (null for standard input or memory,
+// "-" in the warnings) and its number there.
 const char* pc_input_line_source(long* line);
-// The name of the source being read (null for the one name of the warnings).
+// The name of the source being read (null for standard input or memory).
 const char* pc_input_source_name();
 const char* pc_input_raw_line(std::size_t* length);
 // The byte offset in the last line as read of its character index (as the PC sees the line).
@@ -49,9 +49,8 @@ bool pc_input_decoding();
 enum PcEncoding { PC_ENCODING_CP437, PC_ENCODING_UTF8, PC_ENCODING_AUTO };
 void pc_input_set_encoding(PcEncoding encoding);
 
-// A fresh run's warnings: the source's name in them ("-" for standard input); quiet counts
-// them without printing.
-void dos_warnings_reset(const char* source_name, bool quiet);
+// A fresh run's warnings; quiet counts them without printing.
+void dos_warnings_reset(bool quiet);
 // A fresh run's pace: the clock moves on ms after every line read (0: never), when the
 // program comes back for the next line or finds the end of the input.
 void dos_pace_reset(uint32_t ms);

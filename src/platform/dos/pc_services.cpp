@@ -173,14 +173,12 @@ int dos_eprintf(const char* format, ...) {
 // ---- warnings ----
 
 namespace {
-const char* warning_source = "-";
 bool warnings_quiet = false;
 long warnings_given = 0;
 constexpr std::size_t QUOTE_CHARACTERS = 80;
 }  // namespace
 
-void dos_warnings_reset(const char* source_name, bool quiet) {
-    warning_source = source_name;
+void dos_warnings_reset(bool quiet) {
     warnings_quiet = quiet;
     warnings_given = 0;
 }
@@ -219,7 +217,7 @@ void dos_warning(const char* text, const char* line, const char* word) {
     quote[n] = '\0';
     long line_number;
     const char* source = pc_input_line_source(&line_number);
-    std::fprintf(stderr, "%s:%ld: warning: %s\n    %s%s\n", source ? source : warning_source, line_number, text,
+    std::fprintf(stderr, "%s:%ld: warning: %s\n    %s%s\n", source ? source : "-", line_number, text,
                  first ? "..." : "", quote);
     if (word) {
         std::size_t column = mark - first + (first ? 3 : 0);

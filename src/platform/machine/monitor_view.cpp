@@ -3,8 +3,7 @@
 
 #include <cstring>
 #include <numeric>
-
-#include "zyp_limits.h"
+#include <vector>
 
 void monitor_aspect_size(int w, int h, int* out_w, int* out_h) {
     int k = 1;
@@ -27,10 +26,9 @@ void monitor_fit(int w, int h, int* x, int* y, int* fit_w, int* fit_h) {
 
 void monitor_scale(const uint8_t* pixels, int w, int h, uint8_t* out, int out_w, int out_h) {
     // Column sources once; a row equal to the one above (rows repeat when scaling up) is copied.
-    static int column[8 * 4 * MAX_SCREEN_WIDTH];
-    int* col = column;
-    int* owned = nullptr;
-    if (out_w > static_cast<int>(sizeof column / sizeof column[0])) col = owned = new int[static_cast<size_t>(out_w)];
+    static std::vector<int> column;
+    column.resize(static_cast<size_t>(out_w));
+    int* col = column.data();
     for (int x = 0; x < out_w; x++) col[x] = monitor_source(x, out_w, w);
     int previous = -1;
     for (int y = 0; y < out_h; y++) {
@@ -44,7 +42,6 @@ void monitor_scale(const uint8_t* pixels, int w, int h, uint8_t* out, int out_w,
         for (int x = 0; x < out_w; x++) row[x] = in[col[x]];
         previous = sy;
     }
-    delete[] owned;
 }
 
 void monitor_pixel_aspect(int w, int h, uint32_t* across, uint32_t* down) {

@@ -33,6 +33,11 @@ namespace {
 
 const char* const DEFAULT_PICTURE = "zyp.png";
 
+// Whether the run reads standard input: no script, or "-" among them.
+bool reads_stdin(const PcSettings& s) {
+    return s.scripts.empty() || std::find(s.scripts.begin(), s.scripts.end(), "-") != s.scripts.end();
+}
+
 // Refuses, with the usage line, an output that is a script or another output: the run
 // would write over its own input, or one output over another. Returns 2 then, else -1.
 int refuse_collisions(const PcSettings& s, const std::string& picture, const char* picture_name) {
@@ -41,11 +46,10 @@ int refuse_collisions(const PcSettings& s, const std::string& picture, const cha
         const std::string& path;
     } outputs[] = {{picture_name, picture}, {"--audio", s.audio}, {"--video", s.video}, {"--log", s.log},
                    {"--record", s.record}};
-    const bool reads_stdin = s.scripts.empty() || std::find(s.scripts.begin(), s.scripts.end(), "-") != s.scripts.end();
     for (size_t i = 0; i < std::size(outputs); i++) {
         const char* path = outputs[i].path.c_str();
         if (!*path) continue;
-        bool over_script = reads_stdin && output_same_as_fd(path, 0);
+        bool over_script = reads_stdin(s) && output_same_as_fd(path, 0);
         for (const std::string& script : s.scripts)
             over_script |= script != "-" && output_same_file(path, script.c_str());
         if (over_script)
@@ -311,7 +315,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         }
         // The program's start state, each run.
         dos_signals_reset();
-        dos_warnings_reset("-", s.quiet);
+        dos_warnings_reset(s.quiet);
         dos_pace_reset(static_cast<uint32_t>(s.pace_ms));
         if (reset) reset();
         if (s.watch) note_run_time();
@@ -410,9 +414,7 @@ int pc_main(int argc, char** argv, pc_program program, pc_program reset) {
     }
     if (status >= 0) return status;
     struct stat st;
-    const bool reads_stdin = settings.scripts.empty() ||
-                             std::find(settings.scripts.begin(), settings.scripts.end(), "-") != settings.scripts.end();
-    if (reads_stdin && fstat(0, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (reads_stdin(settings) && fstat(0, &st) == 0 && S_ISDIR(st.st_mode)) {
         std::fprintf(stderr, "zyp: cannot read standard input: %s\n", std::strerror(EISDIR));
         return 2;
     }
