@@ -55,7 +55,7 @@ def read_modules(src):
 
 
 # What each room of the emulated PC may include besides itself, the boundary and src/'s own
-# headers (README, Layout).
+# headers (docs/layout.md).
 ROOM_MAY_USE = {
     "machine": {"run/call_log.h"},
     "dos": {"machine", "run/call_log.h"},
@@ -65,7 +65,7 @@ ROOM_MAY_USE = {
 
 
 def room_breaks(src):
-    """Platform includes that cross into a room the README does not allow."""
+    """Platform includes that cross into a room docs/layout.md does not allow."""
     breaks = []
     platform = os.path.join(src, "platform")
     for room, allowed in ROOM_MAY_USE.items():
