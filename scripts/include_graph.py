@@ -55,17 +55,17 @@ def read_modules(src):
 
 
 # What each room of the emulated PC may include besides itself, the boundary and src/'s own
-# headers (docs/layout.md).
+# headers: the rooms below it, in one order (docs/layout.md; the build enforces it too).
 ROOM_MAY_USE = {
-    "machine": {"run/call_log.h"},
-    "dos": {"machine", "run/call_log.h"},
+    "machine": set(),
+    "dos": {"machine"},
+    "outputs": {"machine", "dos"},
     "run": {"machine", "dos", "outputs"},
-    "outputs": {"machine", "dos/console.h", "dos/signals.h", "run"},
 }
 
 
 def room_breaks(src):
-    """Platform includes that cross into a room docs/layout.md does not allow."""
+    """Platform includes that cross into a room the README does not allow."""
     breaks = []
     platform = os.path.join(src, "platform")
     for room, allowed in ROOM_MAY_USE.items():
