@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "run/module.h"
+#include "outputs/module.h"
 
 TEST(Module, LoadsEveryEntryPointOrNone) {
     bool (*is_open)() = nullptr;

@@ -1,5 +1,5 @@
 // module.cpp: finding and loading the optional modules.
-#include "run/module.h"
+#include "outputs/module.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
