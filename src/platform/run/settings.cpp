@@ -12,6 +12,7 @@
 #include <string>
 
 #include "outputs/sound_file.h"
+#include "outputs/terminal.h"
 #include "outputs/video.h"
 #include "run/pc_runner.h"
 #include "machine/machine.h"
@@ -39,11 +40,17 @@ constexpr Name ENCODINGS[] = {{"auto", PC_ENCODING_AUTO}, {"cp437", PC_ENCODING_
 constexpr Name TINTS[] = {{"white", 0}, {"green", 1}, {"amber", 2}, {"paperwhite", 3}};
 static_assert(std::size(TINTS) == std::size(PHOSPHORS));
 constexpr Name SPEAKERS[] = {{"square", 0}, {"cone", 1}};
+constexpr Name TERMINALS[] = {{"auto", TERMINAL_AUTO},
+                              {"sixel", TERMINAL_SIXEL},
+                              {"kitty", TERMINAL_KITTY},
+                              {"iterm", TERMINAL_ITERM},
+                              {"symbols", TERMINAL_SYMBOLS}};
 
 enum OptionId {
     OPT_ADAPTER = 'a', OPT_MONITOR = 'm', OPT_PNG = 'o', OPT_QUIET = 'q', OPT_HELP = 'h', OPT_VERSION = 'V',
     OPT_MEMORY = 256, OPT_PNG_SCALE, OPT_PNG_ASPECT, OPT_AUDIO, OPT_VIDEO, OPT_FPS, OPT_VIDEO_SIZE, OPT_PACE,
     OPT_TINT, OPT_SPEAKER, OPT_LOG, OPT_STRICT, OPT_ENCODING, OPT_WATCH, OPT_RECORD, OPT_HEADLESS, OPT_WINDOW,
+    OPT_TERMINAL,
 };
 
 struct Option {
@@ -51,6 +58,7 @@ struct Option {
     int id;
     const char* value;   // the value's placeholder, or null for an option without one
     const char* help;
+    bool value_optional = false;   // --opt or --opt=VALUE, never --opt VALUE
 };
 
 // In the order of --help.
@@ -85,6 +93,10 @@ constexpr Option OPTIONS[] = {
     {"headless", OPT_HEADLESS, nullptr, "no window, virtual clock"},
     {"window", OPT_WINDOW, nullptr, "show the window (the default where there is a display,\n"
                                     "unless --png or --video is given)"},
+    {"terminal", OPT_TERMINAL, "KIND", "draw in the terminal: auto, sixel, kitty, iterm or\n"
+                                       "symbols (the default, auto, where there is no display,\n"
+                                       "standard input and output are a terminal and no\n"
+                                       "output file is asked for)", true},
     {"help", OPT_HELP, nullptr, "show this help"},
     {"version", OPT_VERSION, nullptr, "show the version"},
 };
@@ -101,7 +113,7 @@ const Option* option_of(int id) {
 std::string option_title(const Option& o) {
     std::string t = o.id < 256 ? std::string("-") + static_cast<char>(o.id) + ", --" : std::string("    --");
     t += o.name;
-    if (o.value) t += std::string("=") + o.value;
+    if (o.value) t += o.value_optional ? std::string("[=") + o.value + "]" : std::string("=") + o.value;
     return t;
 }
 
@@ -112,7 +124,9 @@ void print_help() {
                 USAGE);
     for (const Option& o : OPTIONS) {
         std::string line = "  " + option_title(o);
-        line.resize(std::max<size_t>(line.size() + 2, HELP_COLUMN), ' ');
+        // A title too long for its column stands alone on its line.
+        if (line.size() + 2 > HELP_COLUMN) std::printf("%s\n", line.c_str()), line.clear();
+        line.resize(HELP_COLUMN, ' ');
         for (const char* h = o.help;;) {
             const char* nl = std::strchr(h, '\n');
             line.append(h, nl ? static_cast<size_t>(nl - h) : std::strlen(h));
@@ -220,10 +234,13 @@ int pc_bad_usage(const std::string& message) { return bad_usage(message); }
 int pc_parse_settings(int argc, char** argv, PcSettings* s) {
     static option longs[std::size(OPTIONS) + 1];
     for (size_t i = 0; i < std::size(OPTIONS); i++)
-        longs[i] = {OPTIONS[i].name, OPTIONS[i].value ? required_argument : no_argument, nullptr, OPTIONS[i].id};
+        longs[i] = {OPTIONS[i].name,
+                    !OPTIONS[i].value ? no_argument : OPTIONS[i].value_optional ? optional_argument : required_argument,
+                    nullptr, OPTIONS[i].id};
     longs[std::size(OPTIONS)] = {nullptr, 0, nullptr, 0};
 
     bool monitor_given = false, window = false, headless = false;
+    int16_t terminal = -1;
     opterr = 0;
     optind = 0;   // a fresh scan (the tests parse many command lines in one process)
     for (;;) {
@@ -292,6 +309,10 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
         case OPT_WATCH: s->watch = true; break;
         case OPT_HEADLESS: headless = true; break;
         case OPT_WINDOW: window = true; break;
+        case OPT_TERMINAL:
+            code = TERMINAL_AUTO;
+            if (!v || choose(o, v, TERMINALS, std::size(TERMINALS), &code, "terminal kind", &message)) terminal = code;
+            break;
         }
         if (!message.empty()) return bad_usage(message);
     }
@@ -311,13 +332,17 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
     }
     if (s->record == "-") return bad_usage("--record appends to a file, not to standard output");
     if (window && headless) return bad_usage("cannot combine --window with --headless");
+    if (terminal >= 0 && (window || headless))
+        return bad_usage(std::string("cannot combine --terminal with ") + (window ? "--window" : "--headless"));
+    if (terminal >= 0 && on_stdout)
+        return bad_usage(std::string("cannot combine --terminal with ") + on_stdout + "=-: the terminal is standard output");
     if (s->watch) {
         // The reruns are shown, so a watch is a window run.
         if (s->scripts.size() != 1 || s->scripts[0] == "-") return bad_usage("--watch needs one script file");
         if (headless) return bad_usage("cannot combine --watch with --headless");
         if (!s->audio.empty()) return bad_usage("cannot combine --watch with --audio");
         if (!s->video.empty()) return bad_usage("cannot combine --watch with --video");
-        window = true;
+        window = terminal < 0;
     }
 #ifdef __EMSCRIPTEN__
     const bool display_available = true;   // the page shows the screen
@@ -330,8 +355,14 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
         std::fprintf(stderr, "zyp: cannot open a window: no display (DISPLAY is not set)\n");
         return 2;
     }
+    // Without a display, a user at a terminal who asks for no file sees the screen there.
+    s->terminal_requested = terminal >= 0;
+    if (terminal < 0 && !headless && !window && !display_available && s->png.empty() && s->video.empty() &&
+        s->audio.empty() && s->log.empty() && terminal_usable())
+        terminal = TERMINAL_AUTO;
+    s->terminal = terminal;
     // A picture or a video without --window is a batch job; otherwise a display means a window.
-    s->headless = headless || (!window && (!s->png.empty() || !s->video.empty() || !display_available));
+    s->headless = terminal < 0 && (headless || (!window && (!s->png.empty() || !s->video.empty() || !display_available)));
     s->window_requested = window;
     if (!monitor_given) s->monitor = pc_usual_monitor(s->adapter);
     return -1;
