@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "run/call_log.h"
+#include "machine/call_log.h"
 #include "machine/framebuffer.h"
 #include "machine/front_end.h"
 #include "graphics_library.h"

@@ -11,7 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "run/call_log.h"
+#include "machine/call_log.h"
+#include "outputs/log_file.h"
 #include "run/watch.h"
 #include "machine/glyphs.h"
 #include "machine/front_end.h"
@@ -133,7 +134,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     // Undoes what was opened so far when an output or the script cannot be opened.
     auto abandon = [&]() {
         output_abandon(&picture_output);
-        call_log_abandon();
+        log_file_abandon();
         sound_file_reset();
         video_reset();
         close_scripts();
@@ -155,7 +156,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         std::fprintf(stderr, "zyp: cannot create picture %s: %s\n", picture.c_str(), error.c_str());
         return abandon();
     }
-    if (!s.log.empty() && !call_log_open(s.log.c_str(), &error)) {
+    if (!s.log.empty() && !log_file_open(s.log.c_str(), &error)) {
         std::fprintf(stderr, "zyp: cannot create call log %s: %s\n", s.log.c_str(), error.c_str());
         return abandon();
     }
@@ -276,7 +277,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
 
     // Complete the outputs: each failure is reported and makes the exit status 1.
     const Snapshot* screen = machine_capture();
-    if (call_log_file && !call_log_close(&error)) {
+    if (call_log_file && !log_file_close(&error)) {
         std::fprintf(stderr, "zyp: cannot write call log %s: %s\n", s.log.c_str(), error.c_str());
         status = 1;
     }
