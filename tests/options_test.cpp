@@ -1,5 +1,5 @@
 // options_test.cpp: the command line the GNU way, several scripts as one input, outputs on
-// standard output, and the README's option block against --help.
+// standard output, and the guide's option block against --help.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -230,15 +230,15 @@ TEST(Options, OutputOnStandardOutput) {
     EXPECT_NE(streams.find("aac"), std::string::npos) << streams;
 }
 
-// The README shows --help as it is.
-TEST(Options, ReadmeShowsTheHelp) {
+// The guide shows --help as it is.
+TEST(Options, GuideShowsTheHelp) {
     RunResult help = run_zyp("--help", "");
     ASSERT_EQ(help.status, 0);
-    const std::string readme = read_file(ZYP_SOURCE_DIR "/README.md");
-    const size_t start = readme.find("```\nUsage: zyp ");
-    ASSERT_NE(start, std::string::npos) << "README.md has no block starting with the usage line";
-    const size_t end = readme.find("```", start + 4);
-    EXPECT_EQ(readme.substr(start + 4, end - start - 4), help.out);
+    const std::string guide = read_file(ZYP_SOURCE_DIR "/docs/guide.md");
+    const size_t start = guide.find("```\nUsage: zyp ");
+    ASSERT_NE(start, std::string::npos) << "docs/guide.md has no block starting with the usage line";
+    const size_t end = guide.find("```", start + 4);
+    EXPECT_EQ(guide.substr(start + 4, end - start - 4), help.out);
 }
 
 }  // namespace

@@ -542,7 +542,7 @@ TEST(Pace, ClockMovesOnAfterEveryLine) {
     }
 }
 
-// The README's pictures are what the example scripts draw today.
+// The pictures the README shows are what the example scripts draw today.
 TEST(Picture, ExamplesMatchTheReadme) {
     const struct {
         const char* name;

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "run/call_log.h"
 #include "machine/adapters.h"
+#include "machine/call_log.h"
 #include "machine/framebuffer.h"
 #include "machine/front_end.h"
 #include "graphics_library.h"
