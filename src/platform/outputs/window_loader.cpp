@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "run/module.h"
+#include "outputs/module.h"
 
 #include "outputs/sound_device.h"
 #include "outputs/window.h"
