@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "run/module.h"
+#include "outputs/module.h"
 
 #include "outputs/terminal.h"
 
