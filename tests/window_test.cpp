@@ -594,6 +594,7 @@ TEST_F(InWindow, CtrlCOrClosingEndsAnEndlessLine) {
                 });
             }
             std::string id = find_window();
+            if (id.empty() && feeder.joinable()) end_run(), feeder.join();   // the feeder ends with its reader
             ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
             std::this_thread::sleep_for(300ms);
             if (ctrl_c)

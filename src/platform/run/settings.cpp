@@ -310,9 +310,11 @@ int scan_options(int argc, char** argv, Take take, Refuse refuse) {
 // pipe's first line is left for the run.
 std::vector<std::string> hash_bang_words(const std::string& script) {
     std::vector<std::string> words;
-    const int fd = script == "-" ? -1 : open(script.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return words;
+    // Not even opened otherwise: a FIFO's writer would see its reader go away.
     struct stat st;
+    if (script == "-" || stat(script.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return words;
+    const int fd = open(script.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return words;
     char line[MAX_HASH_BANG_LINE];
     ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? pread(fd, line, sizeof line, 0) : -1;
     close(fd);
