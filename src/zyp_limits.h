@@ -46,3 +46,12 @@ inline constexpr char BLANK_TEXT[STATUS_ROW_BLANKS + 1] =
     "                                                                              ";
 static_assert(sizeof BLANK_TEXT == STATUS_ROW_BLANKS + 1 && BLANK_TEXT[STATUS_ROW_BLANKS - 1] == ' ');
 constexpr int STATUS_CLIP_MARGIN = 60;          // device rows above the bottom kept from drawing
+
+// Settings.
+constexpr int MAX_VIDEO_FPS = 120;
+constexpr int MAX_GIF_FPS = 50;                 // GIF delays are hundredths of a second, and players show 1 as 10
+constexpr int MIN_VIDEO_SIDE = 16;              // --video-size, even, up to 3840x2160
+constexpr int MAX_VIDEO_WIDTH = 3840;
+constexpr int MAX_VIDEO_HEIGHT = 2160;
+constexpr int MAX_PACE_MS = 60000;
+constexpr std::size_t MAX_HASH_BANG_LINE = 1024; // a script's #! line looked at for its settings

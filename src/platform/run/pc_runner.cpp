@@ -21,11 +21,13 @@
 #include "dos/console.h"
 #include "dos/pc_input.h"
 #include "dos/signals.h"
+#include "pc_facts.h"
 #include "pc_services.h"
 #include "outputs/picture_file.h"
 #include "outputs/sound_device.h"
 #include "outputs/sound_file.h"
 #include "machine/speaker.h"
+#include "outputs/terminal.h"
 #include "outputs/video.h"
 #include "outputs/window.h"
 
@@ -108,7 +110,16 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     if (!headless) {
         // Typed lines come from the window when standard input is the terminal.
         const bool console = stdin_only && isatty(0);
-        if (!window_start(s.adapter_name.c_str(), console, &error)) {
+        if (s.terminal >= 0) {
+            if (!terminal_start(s.terminal, console, &error)) {
+                if (s.terminal_requested) {
+                    std::fprintf(stderr, "zyp: cannot draw in the terminal: %s\n", error.c_str());
+                    return 2;
+                }
+                std::fprintf(stderr, "zyp: not drawn in the terminal (%s): drawing headless\n", error.c_str());
+                headless = true;
+            }
+        } else if (!window_start(s.adapter_name.c_str(), console, &error)) {
             if (s.window_requested) {
                 std::fprintf(stderr, "zyp: cannot open a window: %s\n", error.c_str());
                 return 2;
@@ -140,7 +151,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         close_scripts();
         if (record_fd >= 0) console_record(-1), close(record_fd);
         watch_stop();
-        if (!headless) window_stop();
+        if (!headless) s.terminal >= 0 ? terminal_stop() : window_stop();
         return 2;
     };
     // Every output is checked before the run, so a typo never costs a whole run. Nothing is
@@ -196,9 +207,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
             return abandon();
         }
     }
-    if (s.tint != 0 && !machine_monochrome_monitor(s.monitor))
-        std::fprintf(stderr, "zyp: --tint=%s has no effect: the %s monitor shows colours\n", pc_tint_name(s.tint),
-                     pc_monitor_name(s.monitor));
+    std::fputs(s.notes.c_str(), stderr);
     machine_reset(s.adapter, s.monitor, s.memory_kb, headless, PHOSPHORS[s.tint]);
     picture_file_shape({s.png_scale, s.png_aspect});
     speaker_clear_listeners();
@@ -245,7 +254,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
                 std::fprintf(stderr, "zyp: cannot read script %s: %s\n", script_names[0], std::strerror(errno));
                 pc_input_from_memory("", 0);
             }
-            speaker_port_write(0x61, 0x30);   // a tone cut off by the save stops
+            speaker_port_write(SPEAKER_PORT, SPEAKER_PORT_POWER_ON);   // a tone cut off by the save stops
             if (front_end.input_cursor) front_end.input_cursor(0, 0);   // and a key wait's cursor
             machine_reset(s.adapter, s.monitor, s.memory_kb, headless, PHOSPHORS[s.tint]);
             machine.first_wait_served = true;
@@ -336,7 +345,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     if (!headless) {
         pc_input_set_idle(nullptr);
         sound_device_close();
-        window_stop();
+        s.terminal >= 0 ? terminal_stop() : window_stop();
     }
     close_scripts();
     return status;
