@@ -17,9 +17,8 @@ std::size_t zero_bytes = FRAMEBUFFER_SIZE;
 uint64_t writes_at_zero = 0;
 }  // namespace
 
-bool framebuffer_blank() {
-    return Framebuffer::writes_ == writes_at_zero && !text_rows.any_pending &&
-           zero_bytes >= static_cast<std::size_t>(machine.info.width) * machine.info.height;
+bool framebuffer_blank(std::size_t bytes) {
+    return Framebuffer::writes_ == writes_at_zero && !text_rows.any_pending && zero_bytes >= bytes;
 }
 
 void framebuffer_clear() {

@@ -26,7 +26,7 @@ class Framebuffer {
     friend class RowWrite;
     friend const uint8_t* framebuffer_read();
     friend void framebuffer_clear();
-    friend bool framebuffer_blank();
+    friend bool framebuffer_blank(std::size_t bytes);
     friend void font_draw_cell(int col, int row, uint8_t ch, uint8_t color);   // the waiting text itself
 };
 
@@ -80,6 +80,6 @@ private:
 const uint8_t* framebuffer_read();
 // Clears the screen of the mode in force to index 0, the text cells with it.
 void framebuffer_clear();
-// Whether the screen of the mode in force is all index 0, nothing drawn or waiting since a
-// clear (known without looking at the pixels).
-bool framebuffer_blank();
+// Whether the first bytes of the framebuffer are all index 0, nothing drawn or waiting since
+// a clear that covered them (known without looking at the pixels).
+bool framebuffer_blank(std::size_t bytes);

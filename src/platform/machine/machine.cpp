@@ -108,10 +108,9 @@ void machine_set_mode(int mode) {
     if (screen_snapshot.in_framebuffer && m->width > 0) {
         // The new mode clears the framebuffer: the last picture moves out first, read while
         // the mode it was drawn in is still in force; a blank one is only noted.
-        screen_snapshot.blank = framebuffer_blank();
-        if (!screen_snapshot.blank)
-            std::memcpy(screen_snapshot.pixels, framebuffer_read(),
-                        static_cast<size_t>(screen_snapshot.width) * screen_snapshot.height);
+        const size_t bytes = static_cast<size_t>(screen_snapshot.width) * screen_snapshot.height;
+        screen_snapshot.blank = framebuffer_blank(bytes);
+        if (!screen_snapshot.blank) std::memcpy(screen_snapshot.pixels, framebuffer_read(), bytes);
         screen_snapshot.in_framebuffer = false;
     }
     machine.info = *m;
