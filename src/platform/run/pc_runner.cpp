@@ -26,6 +26,7 @@
 #include "outputs/sound_device.h"
 #include "outputs/sound_file.h"
 #include "machine/speaker.h"
+#include "outputs/lsp.h"
 #include "outputs/video.h"
 #include "outputs/window.h"
 
@@ -413,6 +414,7 @@ int pc_main(int argc, char** argv, pc_program program, pc_program reset) {
         return 1;
     }
     if (status >= 0) return status;
+    if (settings.lsp) return lsp_serve(settings, program, reset);
     struct stat st;
     if (reads_stdin(settings) && fstat(0, &st) == 0 && S_ISDIR(st.st_mode)) {
         std::fprintf(stderr, "zyp: cannot read standard input: %s\n", std::strerror(EISDIR));

@@ -33,6 +33,7 @@ struct PcSettings {
     bool png_aspect = false;         // the picture at 4:3
     int tint = 0;                    // a monochrome monitor's phosphor: white, green, amber, paperwhite
     bool speaker_cone = false;       // the small speaker's sound, not the ideal square wave
+    bool lsp = false;                // serve the Language Server Protocol, run no script
 };
 
 

@@ -43,7 +43,7 @@ constexpr Name SPEAKERS[] = {{"square", 0}, {"cone", 1}};
 enum OptionId {
     OPT_ADAPTER = 'a', OPT_MONITOR = 'm', OPT_PNG = 'o', OPT_QUIET = 'q', OPT_HELP = 'h', OPT_VERSION = 'V',
     OPT_MEMORY = 256, OPT_PNG_SCALE, OPT_PNG_ASPECT, OPT_AUDIO, OPT_VIDEO, OPT_FPS, OPT_VIDEO_SIZE, OPT_PACE,
-    OPT_TINT, OPT_SPEAKER, OPT_LOG, OPT_STRICT, OPT_ENCODING, OPT_WATCH, OPT_RECORD, OPT_HEADLESS, OPT_WINDOW,
+    OPT_TINT, OPT_SPEAKER, OPT_LOG, OPT_STRICT, OPT_ENCODING, OPT_WATCH, OPT_RECORD, OPT_HEADLESS, OPT_WINDOW, OPT_LSP,
 };
 
 struct Option {
@@ -85,6 +85,8 @@ constexpr Option OPTIONS[] = {
     {"headless", OPT_HEADLESS, nullptr, "no window, virtual clock"},
     {"window", OPT_WINDOW, nullptr, "show the window (the default where there is a display,\n"
                                     "unless --png or --video is given)"},
+    {"lsp", OPT_LSP, nullptr, "speak the Language Server Protocol on standard input\n"
+                              "and output, for editors, instead of running a script"},
     {"help", OPT_HELP, nullptr, "show this help"},
     {"version", OPT_VERSION, nullptr, "show the version"},
 };
@@ -198,6 +200,18 @@ const char* pc_monitor_name(int16_t code) {
     return "?";
 }
 
+bool pc_adapter_code(const char* name, int16_t* code) {
+    for (const Name& n : ADAPTERS)
+        if (std::strcmp(n.name, name) == 0) return *code = n.code, true;
+    return false;
+}
+
+bool pc_monitor_code(const char* name, int16_t* code) {
+    for (const Name& n : MONITORS)
+        if (std::strcmp(n.name, name) == 0) return *code = n.code, true;
+    return false;
+}
+
 const char* pc_tint_name(int tint) {
     for (const Name& n : TINTS)
         if (n.code == tint) return n.name;
@@ -292,6 +306,7 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
         case OPT_WATCH: s->watch = true; break;
         case OPT_HEADLESS: headless = true; break;
         case OPT_WINDOW: window = true; break;
+        case OPT_LSP: s->lsp = true; break;
         }
         if (!message.empty()) return bad_usage(message);
     }
@@ -311,6 +326,16 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
     }
     if (s->record == "-") return bad_usage("--record appends to a file, not to standard output");
     if (window && headless) return bad_usage("cannot combine --window with --headless");
+    if (s->lsp) {
+        // The editor hands over the documents; the adapter, monitor and memory given are the
+        // defaults of those that name none.
+        if (!s->scripts.empty()) return bad_usage("--lsp takes its scripts from the editor, not '" + s->scripts[0] + "'");
+        for (const auto& [given, name] : {std::pair<bool, const char*>{!s->png.empty(), "--png"}, {!s->audio.empty(), "--audio"},
+                                          {!s->video.empty(), "--video"}, {!s->log.empty(), "--log"},
+                                          {!s->record.empty(), "--record"}, {s->watch, "--watch"}, {window, "--window"}})
+            if (given) return bad_usage(std::string("cannot combine --lsp with ") + name);
+        headless = true;
+    }
     if (s->watch) {
         // The reruns are shown, so a watch is a window run.
         if (s->scripts.size() != 1 || s->scripts[0] == "-") return bad_usage("--watch needs one script file");

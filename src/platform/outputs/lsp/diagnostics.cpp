@@ -1,0 +1,79 @@
+// diagnostics.cpp: the program's warnings placed on the document's words.
+#include "diagnostics.h"
+
+#include <nlohmann/json.hpp>
+
+#include "documents.h"
+
+namespace {
+
+using nlohmann::json;
+
+enum Severity { ERROR = 1, WARNING = 2, INFORMATION = 3, HINT = 4 };
+constexpr int UNNECESSARY = 1;   // the tag of code that never runs
+
+json position(long line, long character) { return {{"line", line}, {"character", character}}; }
+
+json diagnostic(long line, long from, long to_line, long to, Severity severity, const std::string& text) {
+    return {{"range", {{"start", position(line, from)}, {"end", position(to_line, to)}}},
+            {"severity", severity},
+            {"source", "zyp"},
+            {"message", text}};
+}
+
+// A warning of an unknown command stops the line doing anything: an error; a hint is too
+// weak for it and every other warning is the program's own caution.
+Severity severity_of(const std::string& text) {
+    return text.rfind("unknown command", 0) == 0 ? ERROR : WARNING;
+}
+
+bool has_content(std::string_view line) { return line.find_first_not_of(" \t") != std::string_view::npos; }
+
+}  // namespace
+
+json diagnostics_of(std::string_view text, const CheckOutcome& outcome, std::chrono::milliseconds limit) {
+    json list = json::array();
+    const LineIndex lines(text);
+    long last_warned = 0;
+    for (const CheckWarning& w : outcome.warnings) {
+        const long n = w.line - 1;
+        const std::string_view line = lines.line(n);
+        std::size_t from, to;
+        if (w.length) {
+            from = code_point_bytes(line, w.mark);
+            to = code_point_bytes(line, w.mark + w.length);
+        } else {
+            // The whole line's text: nothing in it is marked.
+            from = std::min(line.find_first_not_of(" \t"), line.size());
+            to = line.size();
+        }
+        list.push_back(diagnostic(n, utf16_units(line, from), n, utf16_units(line, to), severity_of(w.text), w.text));
+        last_warned = std::max(last_warned, w.line);
+    }
+    if (outcome.unlisted)
+        list.push_back(diagnostic(last_warned - 1, 0, last_warned - 1, 0, INFORMATION,
+                                  std::to_string(outcome.unlisted) + " more warnings after this line"));
+    // The lines after where the run stopped.
+    const long stop = outcome.ended ? outcome.last_line : last_warned;
+    long last_content = -1;
+    for (long n = lines.lines() - 1; n >= stop; n--)
+        if (has_content(lines.line(n))) {
+            last_content = n;
+            break;
+        }
+    if (last_content < stop) return list;
+    const long end = static_cast<long>(utf16_units(lines.line(last_content), lines.line(last_content).size()));
+    if (outcome.cut) {
+        list.push_back(diagnostic(stop, 0, last_content, end, INFORMATION,
+                                  "not checked from here: the run took longer than " + std::to_string(limit.count()) +
+                                      " ms"));
+    } else if (!outcome.ended) {
+        list.push_back(diagnostic(stop, 0, last_content, end, ERROR, "the check of the script failed here"));
+    } else {
+        json hint = diagnostic(stop, 0, last_content, end, HINT,
+                               "never run: the run ends at line " + std::to_string(stop));
+        hint["tags"] = {UNNECESSARY};
+        list.push_back(std::move(hint));
+    }
+    return list;
+}
