@@ -26,7 +26,7 @@
 #include "outputs/sound_device.h"
 #include "outputs/sound_file.h"
 #include "machine/speaker.h"
-#include "outputs/lsp.h"
+#include "run/lsp.h"
 #include "outputs/video.h"
 #include "outputs/window.h"
 

@@ -1,5 +1,5 @@
 // lsp_loader.cpp: the language server, loaded with its JSON library only by zyp --lsp.
-#include "outputs/lsp.h"
+#include "run/lsp.h"
 
 #include <cstdio>
 

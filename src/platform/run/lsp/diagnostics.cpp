@@ -21,8 +21,8 @@ json diagnostic(long line, long from, long to_line, long to, Severity severity, 
             {"message", text}};
 }
 
-// A warning of an unknown command stops the line doing anything: an error; a hint is too
-// weak for it and every other warning is the program's own caution.
+// A line with an unknown command does nothing at all: an error. The other warnings are of
+// lines that do run, though not as meant.
 Severity severity_of(const std::string& text) {
     return text.rfind("unknown command", 0) == 0 ? ERROR : WARNING;
 }
@@ -53,24 +53,22 @@ json diagnostics_of(std::string_view text, const CheckOutcome& outcome, std::chr
     if (outcome.unlisted)
         list.push_back(diagnostic(last_warned - 1, 0, last_warned - 1, 0, INFORMATION,
                                   std::to_string(outcome.unlisted) + " more warnings after this line"));
-    // The lines after where the run stopped.
+    // The lines after where the run stopped, from the first with text in it to the last.
     const long stop = outcome.ended ? outcome.last_line : last_warned;
-    long last_content = -1;
-    for (long n = lines.lines() - 1; n >= stop; n--)
-        if (has_content(lines.line(n))) {
-            last_content = n;
-            break;
-        }
-    if (last_content < stop) return list;
+    long first_content = stop;
+    while (first_content < lines.lines() && !has_content(lines.line(first_content))) first_content++;
+    if (first_content == lines.lines()) return list;
+    long last_content = lines.lines() - 1;
+    while (!has_content(lines.line(last_content))) last_content--;
     const long end = static_cast<long>(utf16_units(lines.line(last_content), lines.line(last_content).size()));
     if (outcome.cut) {
-        list.push_back(diagnostic(stop, 0, last_content, end, INFORMATION,
+        list.push_back(diagnostic(first_content, 0, last_content, end, INFORMATION,
                                   "not checked from here: the run took longer than " + std::to_string(limit.count()) +
                                       " ms"));
     } else if (!outcome.ended) {
-        list.push_back(diagnostic(stop, 0, last_content, end, ERROR, "the check of the script failed here"));
+        list.push_back(diagnostic(first_content, 0, last_content, end, ERROR, "the check of the script failed here"));
     } else {
-        json hint = diagnostic(stop, 0, last_content, end, HINT,
+        json hint = diagnostic(first_content, 0, last_content, end, HINT,
                                "never run: the run ends at line " + std::to_string(stop));
         hint["tags"] = {UNNECESSARY};
         list.push_back(std::move(hint));
