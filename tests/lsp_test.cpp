@@ -186,6 +186,10 @@ const CheckCase CHECK_CASES[] = {
     {"client_adapter", R"({"adapter": "ega"})", ".require vga\n.dot 1 1\n",
      {"0:9-0:12 2 '.require' names another display: the run ends", "1:0-1:8 4 never run: the run ends at line 1"}},
     {"client_adapter_under_zyp", R"({"zyp": {"adapter": "vga"}})", ".require vga\n", {}},
+    // The #! line's adapter before the client's; the words it may not set warned of on it.
+    {"hash_bang_adapter", R"({"adapter": "vga"})", "#!/usr/bin/env -S zyp --adapter=ega\n.require vga\n",
+     {"1:9-1:12 2 '.require' names another display: the run ends"}},
+    {"hash_bang_refused", "{}", "#!/usr/bin/env -S zyp --png=x.png\n.dot 1 1\n", {"0:0-0:33 2 --png on the #! line: ignored"}},
 };
 
 class Checks : public testing::TestWithParam<CheckCase> {};

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "run/module.h"
+#include "outputs/module.h"
 
 int lsp_serve(const PcSettings& settings, pc_program program, pc_program reset) {
     int (*serve)(const PcSettings*, pc_program, pc_program) = nullptr;

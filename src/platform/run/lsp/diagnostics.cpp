@@ -31,9 +31,12 @@ bool has_content(std::string_view line) { return line.find_first_not_of(" \t") !
 
 }  // namespace
 
-json diagnostics_of(std::string_view text, const CheckOutcome& outcome, std::chrono::milliseconds limit) {
+json diagnostics_of(std::string_view text, const std::vector<std::string>& hash_bang_warnings,
+                    const CheckOutcome& outcome, std::chrono::milliseconds limit) {
     json list = json::array();
     const LineIndex lines(text);
+    for (const std::string& w : hash_bang_warnings)
+        list.push_back(diagnostic(0, 0, 0, utf16_units(lines.line(0), lines.line(0).size()), WARNING, w));
     long last_warned = 0;
     for (const CheckWarning& w : outcome.warnings) {
         const long n = w.line - 1;

@@ -3,10 +3,14 @@
 
 #include <chrono>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "checks.h"
 
-// The warnings with their ranges on the marked words; a hint over the lines after the run's
-// end, a note where the time limit cut the run or the warnings are too many to list.
-nlohmann::json diagnostics_of(std::string_view text, const CheckOutcome& outcome, std::chrono::milliseconds limit);
+// The warnings of the #! line on it, those of the run on their marked words; a hint over the
+// lines after the run's end, a note where the time limit cut the run or the warnings are too
+// many to list.
+nlohmann::json diagnostics_of(std::string_view text, const std::vector<std::string>& hash_bang_warnings,
+                              const CheckOutcome& outcome, std::chrono::milliseconds limit);

@@ -60,7 +60,7 @@ private:
     void notify(const std::string& method, json params);
     void log(const std::string& text);
     void take_settings(const json& options);
-    PcSettings settings_of(const Document& d) const;
+    PcSettings settings_of(const Document& d, std::vector<std::string>* refused = nullptr) const;
     void check_later(const std::string& uri, bool now);
     void start_due_check(Clock::time_point now);
     void finish_check();
@@ -77,6 +77,7 @@ private:
     bool checking = false;
     std::string checked_uri;
     int64_t checked_version = 0;
+    std::vector<std::string> hash_bang_warnings;   // of the document checked
     milliseconds time_limit = DEFAULT_TIME_LIMIT;
     // The client's settings, as names; empty: not given.
     std::string client_adapter, client_monitor;
@@ -133,8 +134,9 @@ void Server::take_settings(const json& options) {
         time_limit = milliseconds(t->get<int>());
 }
 
-// The document's run: its #! line, then the client's settings, then the command line's.
-PcSettings Server::settings_of(const Document&) const {
+// The document's run: its #! line, then the client's settings, then the command line's; the
+// warnings of the #! line go to refused.
+PcSettings Server::settings_of(const Document& d, std::vector<std::string>* refused) const {
     PcSettings s = defaults;
     int16_t code;
     if (!client_adapter.empty() && pc_adapter_code(client_adapter.c_str(), &code)) {
@@ -144,6 +146,8 @@ PcSettings Server::settings_of(const Document&) const {
     }
     if (!client_monitor.empty() && pc_monitor_code(client_monitor.c_str(), &code)) s.monitor = code;
     if (client_memory) s.memory_kb = static_cast<int16_t>(client_memory);
+    std::vector<std::string> ignored;
+    pc_apply_hash_bang_line(d.text.data(), d.text.size(), &s, refused ? refused : &ignored);
     return s;
 }
 
@@ -169,7 +173,8 @@ void Server::start_due_check(Clock::time_point now) {
         const Document* d = documents.find(uri);
         if (!d) return;
         std::string error;
-        if (!check.start(d->text, settings_of(*d), program, reset, time_limit, &error)) {
+        hash_bang_warnings.clear();
+        if (!check.start(d->text, settings_of(*d, &hash_bang_warnings), program, reset, time_limit, &error)) {
             log("cannot check " + uri + ": " + error);
             return;
         }
@@ -184,7 +189,7 @@ void Server::finish_check() {
     checking = false;
     const Document* d = documents.find(checked_uri);
     if (!d || d->version != checked_version) return;
-    publish(checked_uri, diagnostics_of(d->text, check.outcome(), time_limit));
+    publish(checked_uri, diagnostics_of(d->text, hash_bang_warnings, check.outcome(), time_limit));
 }
 
 void Server::publish(const std::string& uri, json diagnostics) {
