@@ -187,9 +187,14 @@ const EncodingCase ENCODING_CASES[] = {
     {"bom_cp437", BOM + CAFE_UTF8, "cp437", CAFE_AS_BYTES, ""},
     {"bom_utf8", BOM + CAFE_UTF8, "utf-8", CAFE_DRAWN, ""},
     {"bom_ascii_auto", BOM + ".text 1 1 plain~\n", "auto", "plain", ""},
-    {"unmappable_auto", EURO, "auto", "5?",
+    // Auto takes UTF-8 only when every character has a code page 437 byte, so nothing turns
+    // to '?': the euro sign has none, and the blocks and shades are UTF-8 for other characters.
+    {"unmappable_auto", EURO, "auto", "5\\xE2\\x82\\xAC", ""},
+    {"unmappable_utf8", EURO, "utf-8", "5?",
      "@:1: warning: U+20AC has no code page 437 character: read as '?'\n    .text 1 1 5\u20AC~\n"
      "               ^\n"},
+    {"blocks_and_shades_auto", ".text 1 1 \xDB\xB2\xDB\xB1\xDB\xB0~\n", "auto", "\\xDB\\xB2\\xDB\\xB1\\xDB\\xB0", ""},
+    {"shade_then_utf8_auto", ".text 1 1 \xDB\xB2 caf\u00E9~\n", "auto", "\\xDB\\xB2 caf\\xC3\\xA9", ""},
     {"unmappable_cp437", EURO, "cp437", "5\\xE2\\x82\\xAC", ""},
     // Auto looks at the first 64 KB only.
     {"utf8_past_the_first_block", repeated("# ascii only, for a while\n", 3000) + CAFE_UTF8, "auto", CAFE_AS_BYTES,
