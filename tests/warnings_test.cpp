@@ -217,6 +217,36 @@ TEST_P(Encoding, ScriptBytesBecomeCodePage437) {
 INSTANTIATE_TEST_SUITE_P(Table, Encoding, ::testing::ValuesIn(ENCODING_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A warning quotes the line in the terminal's character set, one character for each the line
+// holds, so the mark stays under its word: on a UTF-8 terminal code page 437 bytes are their
+// characters and a bad UTF-8 sequence the '?' it was read as; in the C locale the bytes as read.
+TEST(Encoding, WarningsQuoteTheLineInTheTerminalsCharacterSet) {
+    const struct {
+        const char* name;
+        std::string script;
+        const char* options;
+        const char* locale;
+        std::string warning;
+    } cases[] = {
+        {"cp437 on utf-8", ".color caf\x82 x\n", "", "C.UTF-8",
+         "-:1: warning: unknown colour name: error signal\n    .color caf\u00E9 x\n           ^~~~\n"},
+        {"cp437 in the C locale", ".color caf\x82 x\n", "", "C",
+         "-:1: warning: unknown colour name: error signal\n    .color caf\x82 x\n           ^~~~\n"},
+        {"shades on utf-8", "\xB0\xB1 .dot\n", "", "C.UTF-8",
+         "-:1: warning: bad command syntax: a command starts with '.'\n    \u2591\u2592 .dot\n    ^~~~~~~\n"},
+        {"utf-8 on utf-8", ".color caf\u00E9 x\n", "", "C.UTF-8",
+         "-:1: warning: unknown colour name: error signal\n    .color caf\u00E9 x\n           ^~~~\n"},
+        {"bad utf-8 on utf-8", ".color caf\xC3 x\n", "--encoding=utf-8", "C.UTF-8",
+         "-:1: warning: bytes that are not UTF-8 read as '?'\n    .color caf? x\n              ^\n"
+         "-:1: warning: unknown colour name: error signal\n    .color caf? x\n           ^~~~\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = run_zyp(HEADLESS + c.options, c.script, {}, c.locale);
+        EXPECT_EQ(r.err, c.warning);
+    }
+}
+
 TEST(Encoding, UnknownNameIsRefused) {
     RunResult r = run_zyp(HEADLESS + "--encoding=latin1", ".dot 1 1\n");
     EXPECT_EQ(r.status, 2);
