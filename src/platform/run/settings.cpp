@@ -15,6 +15,7 @@
 #include "outputs/video.h"
 #include "run/pc_runner.h"
 #include "machine/machine.h"
+#include "reference.h"
 #include "zyp_limits.h"
 
 #ifndef ZYP_VERSION
@@ -44,6 +45,7 @@ enum OptionId {
     OPT_ADAPTER = 'a', OPT_MONITOR = 'm', OPT_PNG = 'o', OPT_QUIET = 'q', OPT_HELP = 'h', OPT_VERSION = 'V',
     OPT_MEMORY = 256, OPT_PNG_SCALE, OPT_PNG_ASPECT, OPT_AUDIO, OPT_VIDEO, OPT_FPS, OPT_VIDEO_SIZE, OPT_PACE,
     OPT_TINT, OPT_SPEAKER, OPT_LOG, OPT_STRICT, OPT_ENCODING, OPT_WATCH, OPT_RECORD, OPT_HEADLESS, OPT_WINDOW,
+    OPT_COMMANDS,
 };
 
 struct Option {
@@ -85,6 +87,8 @@ constexpr Option OPTIONS[] = {
     {"headless", OPT_HEADLESS, nullptr, "no window, virtual clock"},
     {"window", OPT_WINDOW, nullptr, "show the window (the default where there is a display,\n"
                                     "unless --png or --video is given)"},
+    {"commands", OPT_COMMANDS, nullptr, "show the language: every command, the colours\n"
+                                        "and the adapters"},
     {"help", OPT_HELP, nullptr, "show this help"},
     {"version", OPT_VERSION, nullptr, "show the version"},
 };
@@ -243,6 +247,7 @@ int pc_parse_settings(int argc, char** argv, PcSettings* s) {
         };
         switch (c) {
         case OPT_HELP: print_help(); return 0;
+        case OPT_COMMANDS: std::fputs(reference_text().c_str(), stdout); return 0;
         case OPT_VERSION: std::printf("zyp %s\n", ZYP_VERSION); return 0;
         case OPT_ADAPTER:
             if (!choose(o, v, ADAPTERS, std::size(ADAPTERS), &s->adapter, "adapter", &message)) break;
