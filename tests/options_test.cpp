@@ -130,6 +130,8 @@ TEST(Options, EveryErrorMessage) {
         {"--fps=0", "--fps must be 1 to 120, not '0'"},
         {"--fps=121", "--fps must be 1 to 120, not '121'"},
         {"--fps=3x", "--fps must be 1 to 120, not '3x'"},
+        {"--fps=51 --video=v.gif", "--fps must be 1 to 50 for a .gif, whose delays are hundredths of a second, not 51"},
+        {"--video=V.GIF --fps=120", "--fps must be 1 to 50 for a .gif, whose delays are hundredths of a second, not 120"},
         {"--video-size=960", "--video-size must be WxH, even, from 16x16 to 3840x2160, not '960'"},
         {"--video-size=961x720", "--video-size must be WxH, even, from 16x16 to 3840x2160, not '961x720'"},
         {"--pace=-1", "--pace must be 0 to 60000 ms, not '-1'"},

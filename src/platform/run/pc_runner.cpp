@@ -21,6 +21,7 @@
 #include "dos/console.h"
 #include "dos/pc_input.h"
 #include "dos/signals.h"
+#include "pc_facts.h"
 #include "pc_services.h"
 #include "outputs/picture_file.h"
 #include "outputs/sound_device.h"
@@ -196,9 +197,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
             return abandon();
         }
     }
-    if (s.tint != 0 && !machine_monochrome_monitor(s.monitor))
-        std::fprintf(stderr, "zyp: --tint=%s has no effect: the %s monitor shows colours\n", pc_tint_name(s.tint),
-                     pc_monitor_name(s.monitor));
+    std::fputs(s.notes.c_str(), stderr);
     machine_reset(s.adapter, s.monitor, s.memory_kb, headless, PHOSPHORS[s.tint]);
     picture_file_shape({s.png_scale, s.png_aspect});
     speaker_clear_listeners();
@@ -245,7 +244,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
                 std::fprintf(stderr, "zyp: cannot read script %s: %s\n", script_names[0], std::strerror(errno));
                 pc_input_from_memory("", 0);
             }
-            speaker_port_write(0x61, 0x30);   // a tone cut off by the save stops
+            speaker_port_write(SPEAKER_PORT, SPEAKER_PORT_POWER_ON);   // a tone cut off by the save stops
             if (front_end.input_cursor) front_end.input_cursor(0, 0);   // and a key wait's cursor
             machine_reset(s.adapter, s.monitor, s.memory_kb, headless, PHOSPHORS[s.tint]);
             machine.first_wait_served = true;

@@ -7,6 +7,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include "dos/signals.h"
 #include "machine/front_end.h"
 
 namespace {
@@ -31,10 +32,17 @@ bool watch_drain() {
 }
 
 // Called by the front end; a save ends the run once the burst of events it makes is over.
+// A signal that comes meanwhile is acted on first, in this run, and the rerun waits for it.
 void watch_check() {
-    if (!watch_drain()) return;
-    pollfd p{watch_fd, POLLIN, 0};
-    for (int quiet_polls = 0; quiet_polls < 20 && poll(&p, 1, 50) > 0; quiet_polls++) watch_drain();
+    static bool rerun_due = false;
+    if (watch_drain()) {
+        rerun_due = true;
+        pollfd p{watch_fd, POLLIN, 0};
+        for (int quiet_polls = 0; quiet_polls < 20 && !dos_signal_pending() && poll(&p, 1, 50) > 0; quiet_polls++)
+            watch_drain();
+    }
+    if (!rerun_due || dos_signal_pending()) return;
+    rerun_due = false;
     throw WatchRerun{};
 }
 
