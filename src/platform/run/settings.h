@@ -10,7 +10,7 @@
 struct PcSettings;
 
 // Parses argv into settings; on a bad option prints the message and usage to standard error
-// and returns 2; --help and --version print and return 0; otherwise returns -1.
+// and returns 2; --help, --commands and --version print and return 0; otherwise returns -1.
 int pc_parse_settings(int argc, char** argv, PcSettings* settings);
 
 // A script's #! line (its first n bytes) applied over settings as a run of that script takes
