@@ -186,7 +186,7 @@ void video_speaker(uint32_t ms, double hz) {
     if (ready()) speaker(ms, hz);
 }
 
-bool video_close(uint32_t end_ms, bool* no_frames, std::string* error) {
+bool video_finish(uint32_t end_ms, bool* no_frames, std::string* error) {
     unhook();
     *no_frames = false;
     const bool was_asked = asked;
@@ -203,8 +203,10 @@ bool video_close(uint32_t end_ms, bool* no_frames, std::string* error) {
         output_abandon(&output);
         return false;
     }
-    return output_commit(&output, error);
+    return true;
 }
+
+bool video_commit(std::string* error) { return output_commit(&output, error); }
 
 void video_reset() {
     unhook();

@@ -1,7 +1,9 @@
 // call_log.cpp: formatting of the call log lines.
 #include "run/call_log.h"
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 
 #include "machine/machine.h"
 #include "outputs/output_file.h"
@@ -27,10 +29,19 @@ bool call_log_open(const char* path, std::string* error) {
     return true;
 }
 
-bool call_log_close(std::string* error) {
+bool call_log_finish(std::string* error) {
+    if (!call_log_file) return true;
+    errno = 0;
+    const bool ok = std::fflush(call_log_file) == 0 && !std::ferror(call_log_file);
     call_log_file = nullptr;
-    return output_commit(&log_output, error);
+    if (!ok) {
+        *error = std::strerror(errno ? errno : EIO);
+        output_abandon(&log_output);
+    }
+    return ok;
 }
+
+bool call_log_commit(std::string* error) { return output_commit(&log_output, error); }
 
 void call_log_abandon() {
     call_log_file = nullptr;

@@ -11,8 +11,11 @@ extern std::FILE* call_log_file;
 
 // Starts a log to path, written whole or not at all (output_file.h); false with a message.
 bool call_log_open(const char* path, std::string* error);
-// Completes the log; false with a message when it could not be written (the old file stays).
-bool call_log_close(std::string* error);
+// Ends the log: nothing more is logged. False with a message when it could not be written
+// (the old file stays).
+bool call_log_finish(std::string* error);
+// Replaces the target by the log finished; false with a message, the old file kept.
+bool call_log_commit(std::string* error);
 // Drops a log being written.
 void call_log_abandon();
 
