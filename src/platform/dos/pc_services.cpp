@@ -35,7 +35,7 @@ void dos_idle_until(uint32_t target_ms) {
         }
         // A watcher (the video) works for every step of the clock: a long wait moves it in
         // short steps, and a signal stops it where it stands, so that it acts at once.
-        constexpr uint32_t STEP_MS = 10;
+        constexpr uint32_t STEP_MS = 5;
         while (static_cast<int32_t>(target_ms - machine_clock()) > 0 && !dos_any_signal) {
             const uint32_t now = machine_clock();
             machine_clock_advance(static_cast<int32_t>(target_ms - now) > static_cast<int32_t>(STEP_MS) ? now + STEP_MS

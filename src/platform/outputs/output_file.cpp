@@ -27,7 +27,7 @@ namespace {
 enum Kind { KIND_NONE, KIND_FILE, KIND_SPECIAL, KIND_DESCRIPTOR, KIND_LIVE };
 
 bool fail(std::string* error, const char* what = nullptr) {
-    if (error) *error = what ? what : std::strerror(errno);
+    if (error) *error = what ? what : output_error_text(errno);
     return false;
 }
 
@@ -296,6 +296,10 @@ bool output_write_stream(int fd, const void* data, size_t size) {
 }
 
 bool output_stream_given_up() { return given_up; }
+
+const char* output_error_text(int e) {
+    return e == EPIPE && given_up ? "given up after the signal: nothing was reading it" : std::strerror(e);
+}
 
 void output_stream_reset() { given_up = false; }
 

@@ -39,6 +39,8 @@ void output_abandon(OutputFile* out);
 // so from then on. False with errno for any other failure.
 bool output_write_stream(int fd, const void* data, size_t size);
 bool output_stream_given_up();
+// The text for a failure's errno: strerror's, or what a write given up means.
+const char* output_error_text(int e);
 // A new run: no stream given up.
 void output_stream_reset();
 

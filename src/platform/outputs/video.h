@@ -38,3 +38,6 @@ bool video_finish(uint32_t end_ms, bool* no_frames, std::string* error);
 bool video_commit(std::string* error);
 // Drops any video prepared or open without reporting, so a new run can start afresh.
 void video_reset();
+// Drops the file at once, leaving the encoders as they stand (freeing a large one takes long):
+// for a run cut short, whose process ends; the next video_create resets them.
+void video_drop();

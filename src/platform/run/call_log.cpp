@@ -35,7 +35,7 @@ bool call_log_finish(std::string* error) {
     const bool ok = std::fflush(call_log_file) == 0 && !std::ferror(call_log_file);
     call_log_file = nullptr;
     if (!ok) {
-        *error = std::strerror(errno ? errno : EIO);
+        *error = output_error_text(errno ? errno : EIO);
         output_abandon(&log_output);
     }
     return ok;

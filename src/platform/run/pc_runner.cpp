@@ -267,7 +267,7 @@ bool finish_all(const RunPlan& plan, bool* nothing) {
     for (size_t i = std::size(OUTPUTS); i-- > 0;) {
         message.clear();
         const OutputEnd end = OUTPUTS[i]->finish(plan, end_ms, &message);
-        if (!message.empty()) std::fprintf(stderr, "zyp: %s\n", message.c_str());
+        if (!message.empty() && !dos_run_cut_short()) std::fprintf(stderr, "zyp: %s\n", message.c_str());
         ok &= end != OUTPUT_FAILED;
         *nothing |= end == OUTPUT_NOTHING;
         written[i] = end == OUTPUT_WRITTEN;

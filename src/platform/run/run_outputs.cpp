@@ -10,6 +10,7 @@
 
 #include "dos/pc_input.h"
 #include "dos/record.h"
+#include "dos/signals.h"
 #include "machine/front_end.h"
 #include "machine/machine.h"
 #include "machine/speaker.h"
@@ -246,6 +247,14 @@ bool video_end_commit(const RunPlan& plan, std::string* message) {
     return false;
 }
 
+// Cut short, the process ends: the file goes at once, the encoders with the process.
+void video_abandon() {
+    if (dos_run_cut_short())
+        video_drop();
+    else
+        video_reset();
+}
+
 // ---- the record of typed lines ----
 
 std::string record_path(const RunPlan& plan) { return plan.settings->record; }
@@ -288,6 +297,6 @@ const RunOutput PICTURE_OUTPUT{"--png",        picture_path,   picture_prepare, 
 const RunOutput CALL_LOG_OUTPUT{"--log", log_path, log_prepare, no_start, log_finish, log_commit, call_log_abandon};
 const RunOutput SOUND_FILE_OUTPUT{"--audio",    sound_path,   sound_prepare,   sound_start,
                                   sound_finish, sound_commit, sound_file_reset};
-const RunOutput VIDEO_OUTPUT{"--video", video_path, video_prepare, video_begin, video_end, video_end_commit, video_reset};
+const RunOutput VIDEO_OUTPUT{"--video", video_path, video_prepare, video_begin, video_end, video_end_commit, video_abandon};
 const RunOutput RECORD_OUTPUT{"--record",    record_path, record_prepare, no_start,
                               record_finish, no_commit,   record_close};
