@@ -141,11 +141,7 @@ bool dos_signal_arrived() { return arrived != 0; }
 int dos_signal_taken() { return taken_signal; }
 
 void dos_signals_reset() {
-    for (int n = 0; n < DOS_SIGNALS; n++) {
-        handlers[n] = DOS_SIG_DFL;
-        pending[n] = 0;
-    }
+    for (int n = 0; n < DOS_SIGNALS; n++) handlers[n] = DOS_SIG_DFL;
     taken_signal = 0;
-    dos_any_signal = dos_cut_short_by != 0 && !cut_short_thrown;
     dispatching = false;
 }

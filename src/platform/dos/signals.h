@@ -13,7 +13,8 @@ void dos_raise(int dos_signo);
 // The system's number of the last signal from outside acted on (its handler or the default
 // ran), or 0; one that dos_raise records counts as none.
 int dos_signal_taken();
-// Every handler back to the default, nothing recorded (a run cut short stays so).
+// Every handler back to the default. A signal recorded and not yet acted on stays recorded:
+// one that comes between two runs of a watched script ends the next one (a run cut short too).
 void dos_signals_reset();
 // Installs the system's handlers, so that a signal arriving before the program sets its own
 // is recorded rather than killing the process with its temporary files.

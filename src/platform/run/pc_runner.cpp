@@ -4,31 +4,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "run/call_log.h"
-#include "run/run_outputs.h"
-#include "machine/glyphs.h"
-#include "machine/front_end.h"
-#include "machine/machine.h"
-#include "outputs/output_file.h"
-#include "dos/console.h"
 #include "dos/pc_input.h"
 #include "dos/signals.h"
-#include "pc_services.h"
-#include "outputs/picture_file.h"
-#include "outputs/sound_device.h"
-#include "outputs/sound_file.h"
+#include "machine/front_end.h"
+#include "machine/glyphs.h"
+#include "machine/machine.h"
 #include "machine/speaker.h"
-#include "outputs/video.h"
-#include "outputs/window.h"
+#include "outputs/output_file.h"
+#include "pc_facts.h"
+#include "pc_services.h"
+#include "run/run_outputs.h"
+#include "run/watch.h"
 
 namespace {
 
@@ -39,78 +30,14 @@ bool reads_stdin(const PcSettings& s) {
     return s.scripts.empty() || std::find(s.scripts.begin(), s.scripts.end(), "-") != s.scripts.end();
 }
 
-// ---- the watch on the script ----
-
-// The watch on the script's folder: editors that save by rename or by delete-and-create
-// replace the file, so its name is watched, not its inode.
-int watch_fd = -1;
-std::string watch_name;
-
-int watch_start(const std::string& script) {
-    const size_t slash = script.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : script.substr(0, slash);
-    watch_name = slash == std::string::npos ? script : script.substr(slash + 1);
-    watch_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch_fd < 0) return -1;
-    if (inotify_add_watch(watch_fd, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
-        const int e = errno;
-        close(watch_fd), watch_fd = -1;
-        errno = e;
-        return -1;
-    }
-    return watch_fd;
-}
-
-// True when the queued events hold a save of the script; drains them.
-bool watch_drain() {
-    alignas(inotify_event) char events[4096];
-    bool saved = false;
-    ssize_t n;
-    while ((n = read(watch_fd, events, sizeof events)) > 0)
-        for (ssize_t at = 0; at < n;) {
-            const inotify_event* e = reinterpret_cast<const inotify_event*>(events + at);
-            if (e->len && watch_name == e->name) saved = true;
-            at += static_cast<ssize_t>(sizeof *e + e->len);
-        }
-    return saved;
-}
-
-// Called by the front end; a save ends the run once the burst of events it makes is over.
-void watch_check() {
-    if (!watch_drain()) return;
-    pollfd p{watch_fd, POLLIN, 0};
-    for (int quiet_polls = 0; quiet_polls < 20 && poll(&p, 1, 50) > 0; quiet_polls++) watch_drain();
-    throw WatchRerun{};
-}
-
-void watch_stop() {
-    front_end.watch = nullptr;
-    front_end.watch_fd = -1;
-    if (watch_fd >= 0) close(watch_fd);
-    watch_fd = -1;
-}
-
-void note_run_time() {
-    char when[32] = "";
-    const time_t now = time(nullptr);
-    struct tm local;
-    if (localtime_r(&now, &local)) strftime(when, sizeof when, "run at %H:%M:%S", &local);
-    if (front_end.title_note) front_end.title_note(when);
-}
-
 std::string no_path(const RunPlan&) { return ""; }
 bool nothing_to_start(const RunPlan&, std::string*) { return true; }
 bool nothing_to_commit(const RunPlan&, std::string*) { return true; }
 
 bool watch_prepare(RunPlan* plan, std::string* message) {
-    if (!plan->settings->watch) return true;
-    if (watch_start(plan->settings->scripts[0]) < 0) {
-        *message = "cannot watch script " + plan->settings->scripts[0] + ": " + std::strerror(errno);
-        return false;
-    }
-    front_end.watch_fd = watch_fd;
-    front_end.watch = watch_check;
-    return true;
+    if (!plan->settings->watch || watch_start(plan->settings->scripts[0])) return true;
+    *message = "cannot watch script " + plan->settings->scripts[0] + ": " + std::strerror(errno);
+    return false;
 }
 
 OutputEnd watch_finish(const RunPlan&, uint32_t, std::string*) {
@@ -118,6 +45,7 @@ OutputEnd watch_finish(const RunPlan&, uint32_t, std::string*) {
     return OUTPUT_DONE;
 }
 
+// The watch on the script (run/watch.h).
 const RunOutput WATCH{nullptr, no_path, watch_prepare, nothing_to_start, watch_finish, nothing_to_commit, watch_stop};
 
 // ---- the scripts, opened with the outputs ----
@@ -291,7 +219,7 @@ int run_program(const RunPlan& plan, pc_program program, pc_program reset) {
     for (bool rerun = false;; rerun = true) {
         if (rerun) {
             scripts_reopen();
-            speaker_port_write(0x61, 0x30);   // a tone cut off by the save stops
+            speaker_port_write(SPEAKER_PORT, SPEAKER_PORT_POWER_ON);   // a tone cut off by the save stops
             if (front_end.input_cursor) front_end.input_cursor(0, 0);   // and a key wait's cursor
             machine_reset(s.adapter, s.monitor, s.memory_kb, plan.headless, PHOSPHORS[s.tint]);
             machine.first_wait_served = true;
@@ -301,7 +229,7 @@ int run_program(const RunPlan& plan, pc_program program, pc_program reset) {
         dos_warnings_reset(s.quiet);
         dos_pace_reset(static_cast<uint32_t>(s.pace_ms));
         if (reset) reset();
-        if (s.watch) note_run_time();
+        if (s.watch) watch_note_run();
         try {
             program();
         } catch (const DosExit& e) {
@@ -356,9 +284,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     dos_signals_install();
     output_stream_reset();
     if (!prepare_all(&plan)) return 2;
-    if (s.tint != 0 && !machine_monochrome_monitor(s.monitor))
-        std::fprintf(stderr, "zyp: --tint=%s has no effect: the %s monitor shows colours\n", pc_tint_name(s.tint),
-                     pc_monitor_name(s.monitor));
+    std::fputs(s.notes.c_str(), stderr);
     machine_reset(s.adapter, s.monitor, s.memory_kb, plan.headless, PHOSPHORS[s.tint]);
     speaker_clear_listeners();
     const int start_status = start_all(plan);

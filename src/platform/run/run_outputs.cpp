@@ -14,13 +14,13 @@
 #include "machine/front_end.h"
 #include "machine/machine.h"
 #include "machine/speaker.h"
+#include "outputs/log_file.h"
 #include "outputs/output_file.h"
 #include "outputs/picture_file.h"
 #include "outputs/sound_device.h"
 #include "outputs/sound_file.h"
 #include "outputs/video.h"
 #include "outputs/window.h"
-#include "run/call_log.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ std::string log_path(const RunPlan& plan) { return plan.settings->log; }
 bool log_prepare(RunPlan* plan, std::string* message) {
     const std::string& path = plan->settings->log;
     std::string error;
-    if (path.empty() || call_log_open(path.c_str(), &error)) return true;
+    if (path.empty() || log_file_open(path.c_str(), &error)) return true;
     *message = "cannot create call log " + path + ": " + error;
     return false;
 }
@@ -142,14 +142,14 @@ bool log_prepare(RunPlan* plan, std::string* message) {
 OutputEnd log_finish(const RunPlan& plan, uint32_t, std::string* message) {
     std::string error;
     if (plan.settings->log.empty()) return OUTPUT_DONE;
-    if (call_log_finish(&error)) return OUTPUT_WRITTEN;
+    if (log_file_finish(&error)) return OUTPUT_WRITTEN;
     *message = "cannot write call log " + plan.settings->log + ": " + error;
     return OUTPUT_FAILED;
 }
 
 bool log_commit(const RunPlan& plan, std::string* message) {
     std::string error;
-    if (call_log_commit(&error)) return true;
+    if (log_file_commit(&error)) return true;
     *message = "cannot write call log " + plan.settings->log + ": " + error;
     return false;
 }
@@ -294,7 +294,7 @@ const RunOutput WINDOW_OUTPUT{nullptr,      no_path,     window_prepare, window_
                               window_finish, no_commit, window_abandon};
 const RunOutput PICTURE_OUTPUT{"--png",        picture_path,   picture_prepare, picture_start,
                                picture_finish, picture_commit, picture_abandon};
-const RunOutput CALL_LOG_OUTPUT{"--log", log_path, log_prepare, no_start, log_finish, log_commit, call_log_abandon};
+const RunOutput CALL_LOG_OUTPUT{"--log", log_path, log_prepare, no_start, log_finish, log_commit, log_file_abandon};
 const RunOutput SOUND_FILE_OUTPUT{"--audio",    sound_path,   sound_prepare,   sound_start,
                                   sound_finish, sound_commit, sound_file_reset};
 const RunOutput VIDEO_OUTPUT{"--video", video_path, video_prepare, video_begin, video_end, video_end_commit, video_abandon};

@@ -1,52 +1,11 @@
 // call_log.cpp: formatting of the call log lines.
-#include "run/call_log.h"
+#include "machine/call_log.h"
 
-#include <cerrno>
 #include <cstdarg>
-#include <cstring>
 
 #include "machine/machine.h"
-#include "outputs/output_file.h"
 
 std::FILE* call_log_file = nullptr;
-
-namespace {
-OutputFile log_output;
-}
-
-bool call_log_open(const char* path, std::string* error) {
-    call_log_abandon();
-    // A pipe or a terminal shows the log as it is written.
-    if (!output_open(&log_output, path, error, true)) return false;
-    call_log_file = output_stream(&log_output);
-    if (!call_log_file) {
-        *error = "out of memory";
-        call_log_abandon();
-        return false;
-    }
-    static char buffer[1 << 16];
-    std::setvbuf(call_log_file, buffer, _IOFBF, sizeof buffer);
-    return true;
-}
-
-bool call_log_finish(std::string* error) {
-    if (!call_log_file) return true;
-    errno = 0;
-    const bool ok = std::fflush(call_log_file) == 0 && !std::ferror(call_log_file);
-    call_log_file = nullptr;
-    if (!ok) {
-        *error = output_error_text(errno ? errno : EIO);
-        output_abandon(&log_output);
-    }
-    return ok;
-}
-
-bool call_log_commit(std::string* error) { return output_commit(&log_output, error); }
-
-void call_log_abandon() {
-    call_log_file = nullptr;
-    output_abandon(&log_output);
-}
 
 void call_log(const char* format, ...) {
     if (!call_log_file) return;
