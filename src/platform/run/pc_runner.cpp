@@ -119,8 +119,10 @@ const RunOutput SCRIPTS{nullptr, no_path, scripts_prepare, nothing_to_start, scr
 
 // What a run opens, in the order it is prepared and started; each entry does nothing when the
 // run does not ask for it. A new output is one more entry.
-const RunOutput* const OUTPUTS[] = {&WINDOW_OUTPUT, &PICTURE_OUTPUT, &CALL_LOG_OUTPUT, &SOUND_FILE_OUTPUT,
-                                    &VIDEO_OUTPUT,  &SCRIPTS,        &RECORD_OUTPUT,   &WATCH};
+const RunOutput* const OUTPUTS[] = {
+    &WINDOW_OUTPUT, &TERMINAL_OUTPUT, &PICTURE_OUTPUT, &CALL_LOG_OUTPUT, &SOUND_FILE_OUTPUT,
+    &VIDEO_OUTPUT,  &SCRIPTS,         &RECORD_OUTPUT,  &WATCH,
+};
 
 // Refuses, with the usage line, an output that is a script or another output: the run
 // would write over its own input, or one output over another. Returns 2 then, else -1.
@@ -157,9 +159,9 @@ bool prepare_all(RunPlan* plan) {
             abandon_all();
             return false;
         }
-        // The window decides whether the run is headless, and so whether there is a
+        // The front ends decide whether the run is headless, and so whether there is a
         // default picture; what the run writes is then known, and checked.
-        if (output == &WINDOW_OUTPUT) {
+        if (output == &TERMINAL_OUTPUT) {
             const PcSettings& s = *plan->settings;
             plan->default_picture = plan->picture.empty() && plan->headless && s.default_picture && s.video.empty() &&
                                     s.audio.empty() && s.log.empty();

@@ -19,6 +19,7 @@
 #include "outputs/picture_file.h"
 #include "outputs/sound_device.h"
 #include "outputs/sound_file.h"
+#include "outputs/terminal.h"
 #include "outputs/video.h"
 #include "outputs/window.h"
 
@@ -26,7 +27,9 @@ namespace {
 
 // Steps that an entry has no use for.
 bool no_start(const RunPlan&, std::string*) { return true; }
+OutputEnd no_finish(const RunPlan&, uint32_t, std::string*) { return OUTPUT_DONE; }
 bool no_commit(const RunPlan&, std::string*) { return true; }
+void no_abandon() {}
 
 // A binary output refused on a terminal, as compressors refuse theirs.
 bool not_on_terminal(const std::string& path, const char* what, std::string* message) {
@@ -35,48 +38,60 @@ bool not_on_terminal(const std::string& path, const char* what, std::string* mes
     return false;
 }
 
-// ---- the window, with the sound device ----
+// ---- the front ends: the window or the terminal, with the sound device ----
 
-bool window_in_use = false;
+void (*front_end_stop)() = nullptr;   // the one in use, or null
 
 std::string no_path(const RunPlan&) { return ""; }
 
-bool window_prepare(RunPlan* plan, std::string* message) {
-    const PcSettings& s = *plan->settings;
-    if (plan->headless) return true;
-    // Typed lines come from the window when standard input alone is read, from a terminal.
+// Typed lines come from the front end when standard input alone is read, from a terminal.
+bool typed_in_front_end(const PcSettings& s) {
     const bool stdin_only = s.scripts.empty() || (s.scripts.size() == 1 && s.scripts[0] == "-");
+    return stdin_only && isatty(0);
+}
+
+// Starts the window, or the terminal, for a run that is not headless and draws there. On
+// failure: an error when it was asked for by name, else said once and the run is headless.
+bool front_end_prepare(RunPlan* plan, bool terminal, std::string* message) {
+    const PcSettings& s = *plan->settings;
+    if (plan->headless || (s.terminal >= 0) != terminal) return true;
     std::string error;
-    if (window_start(s.adapter_name.c_str(), stdin_only && isatty(0), &error)) {
-        window_in_use = true;
+    const bool console = typed_in_front_end(s);
+    if (terminal ? terminal_start(s.terminal, console, &error) : window_start(s.adapter_name.c_str(), console, &error)) {
+        front_end_stop = terminal ? terminal_stop : window_stop;
         return true;
     }
-    if (s.window_requested) {
-        *message = "cannot open a window: " + error;
+    if (terminal ? s.terminal_requested : s.window_requested) {
+        *message = std::string(terminal ? "cannot draw in the terminal: " : "cannot open a window: ") + error;
         return false;
     }
-    std::fprintf(stderr, "zyp: no window (%s): drawing headless\n", error.c_str());
+    std::fprintf(stderr, "zyp: %s (%s): drawing headless\n", terminal ? "not drawn in the terminal" : "no window",
+                 error.c_str());
     plan->headless = true;
     return true;
 }
 
-bool window_begin(const RunPlan& plan, std::string*) {
-    if (!window_in_use) return true;
+bool window_prepare(RunPlan* plan, std::string* message) { return front_end_prepare(plan, false, message); }
+bool terminal_prepare(RunPlan* plan, std::string* message) { return front_end_prepare(plan, true, message); }
+
+bool front_end_begin(const RunPlan& plan, std::string*) {
+    if (!front_end_stop) return true;
     if (sound_device_open(plan.settings->speaker_cone)) speaker_add_listener(sound_device_speaker);
     pc_input_set_idle(front_end.poll);
     return true;
 }
 
-void window_abandon() {
-    if (!window_in_use) return;
-    window_in_use = false;
+void front_end_abandon() {
+    if (!front_end_stop) return;
+    void (*stop)() = front_end_stop;
+    front_end_stop = nullptr;
     pc_input_set_idle(nullptr);
     sound_device_close();
-    window_stop();
+    stop();
 }
 
-OutputEnd window_finish(const RunPlan&, uint32_t, std::string*) {
-    window_abandon();
+OutputEnd front_end_finish(const RunPlan&, uint32_t, std::string*) {
+    front_end_abandon();
     return OUTPUT_DONE;
 }
 
@@ -290,8 +305,11 @@ OutputEnd record_finish(const RunPlan& plan, uint32_t, std::string* message) {
 
 }  // namespace
 
-const RunOutput WINDOW_OUTPUT{nullptr,      no_path,     window_prepare, window_begin,
-                              window_finish, no_commit, window_abandon};
+// The window and the terminal share the start and the end: one of them is in use at most, and
+// the first entry's steps serve it.
+const RunOutput WINDOW_OUTPUT{nullptr,          no_path,   window_prepare,   front_end_begin,
+                              front_end_finish, no_commit, front_end_abandon};
+const RunOutput TERMINAL_OUTPUT{nullptr, no_path, terminal_prepare, no_start, no_finish, no_commit, no_abandon};
 const RunOutput PICTURE_OUTPUT{"--png",        picture_path,   picture_prepare, picture_start,
                                picture_finish, picture_commit, picture_abandon};
 const RunOutput CALL_LOG_OUTPUT{"--log", log_path, log_prepare, no_start, log_finish, log_commit, log_file_abandon};

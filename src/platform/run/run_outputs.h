@@ -48,7 +48,8 @@ struct RunOutput {
 
 // The entries, in the order they are prepared and started (finished and abandoned in the
 // reverse order, so the window closes last).
-extern const RunOutput WINDOW_OUTPUT;        // the window and its sound device
+extern const RunOutput WINDOW_OUTPUT;        // the window and the sound device
+extern const RunOutput TERMINAL_OUTPUT;      // the terminal drawn in, and the sound device
 extern const RunOutput PICTURE_OUTPUT;
 extern const RunOutput CALL_LOG_OUTPUT;
 extern const RunOutput SOUND_FILE_OUTPUT;
