@@ -22,6 +22,7 @@
 #include "run/pc_runner.h"
 #include "machine/adapters.h"
 #include "machine/machine.h"
+#include "reference.h"
 #include "zyp_limits.h"
 
 #ifndef ZYP_VERSION
@@ -53,6 +54,7 @@ enum OptionId {
     OPT_MEMORY = 256, OPT_PNG_SCALE, OPT_PNG_ASPECT, OPT_AUDIO, OPT_VIDEO, OPT_FPS, OPT_VIDEO_SIZE, OPT_PACE,
     OPT_TINT, OPT_SPEAKER, OPT_LOG, OPT_STRICT, OPT_ENCODING, OPT_WATCH, OPT_RECORD, OPT_HEADLESS, OPT_WINDOW,
     OPT_TERMINAL,
+    OPT_COMMANDS,
 };
 
 struct Option {
@@ -99,6 +101,8 @@ constexpr Option OPTIONS[] = {
                                        "symbols (the default, auto, where there is no display,\n"
                                        "standard input and output are a terminal and no\n"
                                        "output file is asked for)", true},
+    {"commands", OPT_COMMANDS, nullptr, "show the language: every command, the colours\n"
+                                        "and the adapters"},
     {"help", OPT_HELP, nullptr, "show this help"},
     {"version", OPT_VERSION, nullptr, "show the version"},
 };
@@ -425,7 +429,7 @@ std::string settle(PcSettings* s, const Given& g) {
     return "";
 }
 
-// The command line's options and scripts into s; 0 after --help or --version, 2 for a bad
+// The command line's options and scripts into s; 0 after --help, --commands or --version, 2 for a bad
 // usage (said), else -1.
 int parse_command_line(int argc, char** argv, PcSettings* s, Given* g) {
     std::string refused;
@@ -434,7 +438,8 @@ int parse_command_line(int argc, char** argv, PcSettings* s, Given* g) {
         [&](const Option& o, const char* v) -> std::string {
             if (o.id == OPT_HELP) print_help();
             if (o.id == OPT_VERSION) std::printf("zyp %s\n", ZYP_VERSION);
-            if (o.id == OPT_HELP || o.id == OPT_VERSION) return "\n";   // done: no refusal
+            if (o.id == OPT_COMMANDS) std::fputs(reference_text().c_str(), stdout);
+            if (o.id == OPT_HELP || o.id == OPT_VERSION || o.id == OPT_COMMANDS) return "\n";   // done: no refusal
             return apply(o, v, s, g);
         },
         [&](const std::string& message) { return refused = message, true; });
