@@ -240,6 +240,33 @@ protected:
         return p;
     }
 
+    // The window's own pixels, as the display shows them.
+    Picture window_pixels(const std::string& id) {
+        Picture p;
+        Display* d = XOpenDisplay(server.c_str());
+        if (!d) return p;
+        // A window not yet moved fully onto the screen cannot be read: no picture then.
+        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        const ::Window w = std::stoul(id);
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, w, &a))
+            if (XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap)) {
+                p.width = a.width;
+                p.height = a.height;
+                p.rgb.resize(size_t(a.width) * a.height * 3);
+                for (int y = 0; y < a.height; y++)
+                    for (int x = 0; x < a.width; x++) {
+                        const unsigned long px = XGetPixel(image, x, y);
+                        uint8_t* o = &p.rgb[(size_t(y) * a.width + x) * 3];
+                        o[0] = px >> 16 & 0xFF, o[1] = px >> 8 & 0xFF, o[2] = px & 0xFF;
+                    }
+                XDestroyImage(image);
+            }
+        XCloseDisplay(d);
+        XSetErrorHandler(previous);
+        return p;
+    }
+
     std::string dir;
     pid_t pid = -1;
     int feed = -1;
@@ -423,6 +450,51 @@ TEST_F(InWindow, PictureStandsAtFourToThreeOnTheDisplay) {
     while (y0 + h < screen.height && screen.at(x0 + 2, y0 + h) == YELLOW) h++;
     const double width = w, height = h;
     EXPECT_NEAR(height / width, 0.75 * 140.0 / 200.0, 0.02) << width << " x " << height;
+}
+
+// At 1.5 times and at a mode of non-square pixels, a 960 x 720 window shows what the 960 x 720
+// video frame holds, pixel for pixel: one 4:3 mapping for both.
+TEST_F(InWindow, WindowShowsTheVideoFramePixelForPixel) {
+    const std::string script = read_file(ZYP_SOURCE_DIR "/examples/demo.zyp") + ".beep 5 1000\n";
+    for (const char* adapter : {"vga", "ega"}) {
+        SCOPED_TRACE(adapter);
+        fresh_run(std::string("-") + adapter);
+        RunResult headless = run_zyp(std::string("--headless --adapter=") + adapter +
+                                         " --video=v.gif --video-size=960x720 --fps=10", script);
+        ASSERT_EQ(headless.status, 0) << headless.err;
+        shell_output("cd '" + headless.dir + "' && ffmpeg -v error -i v.gif -f rawvideo -pix_fmt rgb24 frames.rgb");
+        const std::string frames = read_file(headless.dir + "/frames.rgb");
+        const size_t frame_size = 960 * 720 * 3;
+        ASSERT_GE(frames.size(), frame_size);
+        start(std::string("--window --log=log.txt --adapter=") + adapter);
+        send(script);
+        close(feed), feed = -1;
+        const std::string id = find_window();
+        ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+        xdotool("windowmove " + id + " 0 0 windowsize " + id + " 960 720");
+        ASSERT_TRUE(wait_for_log("outp(0x42, 0xA9)\n"));   // in the last tone: no input awaited
+        Picture shown;
+        size_t differing = 0;
+        // Until the resized window is presented.
+        for (int i = 0; i < 40; i++) {
+            std::this_thread::sleep_for(100ms);
+            shown = window_pixels(id);
+            if (shown.width != 960 || shown.height != 720) continue;
+            differing = 0;
+            for (size_t k = 0; k < frame_size; k += 3)
+                differing += std::memcmp(&shown.rgb[k], &frames[frames.size() - frame_size + k], 3) != 0;
+            if (differing == 0) break;
+        }
+        EXPECT_EQ(shown.width, 960);
+        EXPECT_EQ(differing, 0u);
+        if (differing) {
+            Picture frame{960, 720, std::vector<uint8_t>(frames.end() - frame_size, frames.end())};
+            write_png(dir + "/window.png", shown);
+            write_png(dir + "/frame.png", frame);
+        }
+        close_window(id);
+        EXPECT_EQ(wait_exit(), 0);
+    }
 }
 
 TEST_F(InWindow, TypedLineDrawsAndCtrlDEndsTheInput) {
