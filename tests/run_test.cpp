@@ -564,23 +564,19 @@ TEST(Pace, ClockMovesOnAfterEveryLine) {
     }
 }
 
-// The pictures the README shows are what the example scripts draw today.
+// The pictures the README shows are what the example scripts draw today, each run by itself:
+// the ones for another screen than the VGA name it on their #! line.
 TEST(Picture, ExamplesMatchTheReadme) {
-    const struct {
-        const char* name;
-        const char* adapter;
-    } examples[] = {{"demo", "vga"}, {"night", "vga"}, {"chart", "oega"}, {"tune", "cga"}};
-    for (const auto& e : examples) {
-        std::string script = read_file(std::string(ZYP_SOURCE_DIR "/examples/") + e.name + ".zyp");
-        RunResult r = run_zyp(std::string("--headless --png=p.png --adapter=") + e.adapter, script);
-        EXPECT_EQ(r.status, 0) << e.name;
+    for (const char* name : {"demo", "night", "chart", "tune"}) {
+        const std::string script = std::string(ZYP_SOURCE_DIR "/examples/") + name + ".zyp";
+        RunResult r = run_zyp("--headless --png=p.png --strict '" + script + "'", "");
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
         Picture actual, expected;
-        ASSERT_TRUE(read_png(r.dir + "/p.png", &actual)) << e.name;
-        ASSERT_TRUE(read_png(std::string(ZYP_SOURCE_DIR "/docs/") + e.name + ".png", &expected)) << e.name;
+        ASSERT_TRUE(read_png(r.dir + "/p.png", &actual)) << name;
+        ASSERT_TRUE(read_png(std::string(ZYP_SOURCE_DIR "/docs/") + name + ".png", &expected)) << name;
         bool same = actual.width == expected.width && actual.height == expected.height && actual.rgb == expected.rgb;
-        if (!same) write_png(std::string(e.name) + ".actual.png", actual);
-        EXPECT_TRUE(same) << e.name << " now draws differently: see " << e.name << ".actual.png in "
-                          << fs::current_path();
+        if (!same) write_png(std::string(name) + ".actual.png", actual);
+        EXPECT_TRUE(same) << name << " now draws differently: see " << name << ".actual.png in " << fs::current_path();
     }
 }
 

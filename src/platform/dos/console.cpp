@@ -10,7 +10,7 @@
 #include "dos/record.h"
 #include "dos/signals.h"
 #include "line_growth.h"
-#include "machine/glyphs.h"
+#include "machine/cp437.h"
 #include "machine/machine.h"
 #include "machine/text_cells.h"
 #include "pc_services.h"
@@ -133,17 +133,19 @@ long console_read_line(char** line, std::size_t* capacity) {
         std::memmove(*line + at, *line + at + 1, length - at);
         length--;
     };
-    // UTF-8 to code page 437, one character at a time, up to the end or a newline.
+    // UTF-8 to code page 437, one character at a time, up to the end or a newline, as a
+    // script's lines are read; control characters (a pasted tab or CR) are not typed.
     auto type_utf8 = [&](const char* text) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-        while (*p && *p != '\n') {
-            uint32_t cp = *p++;
-            int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-            if (extra) cp &= 0x3F >> extra;
-            for (; extra && (*p & 0xC0) == 0x80; extra--) cp = cp << 6 | (*p++ & 0x3F);
-            if (cp == '\r' && *p == '\n') continue;
-            const int c = font_cp437_of(cp);
-            if (c >= 0) insert(static_cast<char>(c));
+        const unsigned char* end = p + std::strcspn(text, "\n");
+        while (p < end) {
+            if (*p < 0x20 || *p == 0x7F) {
+                p++;
+                continue;
+            }
+            std::size_t n;
+            insert(static_cast<char>(cp437_from_utf8(p, end, &n)));
+            p += n;
         }
         return reinterpret_cast<const char*>(p);
     };

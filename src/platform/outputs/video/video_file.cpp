@@ -5,14 +5,17 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "dos/signals.h"
@@ -78,14 +81,33 @@ AVPacket* packet = nullptr;
 bool failed = false;
 std::string failure;
 
+// FFmpeg's own lines never reach the terminal (-q could not hide them): the last error it
+// gave, which the encoder threads may give too, goes into the message of the failure.
+std::mutex ffmpeg_said_lock;
+std::string ffmpeg_said;
+
+void ffmpeg_log(void* context, int level, const char* format, va_list args) {
+    if (level > AV_LOG_ERROR) return;
+    char line[256];
+    int print_prefix = 0;   // without "[gif @ 0x...]"
+    av_log_format_line2(context, level, format, args, line, sizeof line, &print_prefix);
+    std::string said = line;
+    while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
+    const std::lock_guard<std::mutex> hold(ffmpeg_said_lock);
+    ffmpeg_said = said;
+}
+
 void fail(const char* what, int code) {
     if (failed) return;
     failed = true;
     char text[AV_ERROR_MAX_STRING_SIZE] = "";
-    if (write_errno)
+    if (write_errno) {
         failure = std::strerror(write_errno);
-    else
-        failure = std::string(what) + ": " + av_make_error_string(text, sizeof text, code);
+        return;
+    }
+    failure = std::string(what) + ": " + av_make_error_string(text, sizeof text, code);
+    const std::lock_guard<std::mutex> hold(ffmpeg_said_lock);
+    if (!ffmpeg_said.empty()) failure += " (" + ffmpeg_said + ")";
 }
 
 struct Stream {
@@ -420,6 +442,11 @@ extern "C" void zyp_module_video_reset() { clear_state(); }
 extern "C" bool zyp_module_video_open(int fd, bool can_seek, int format, const VideoSettings* s, std::string* error) {
     clear_state();
     av_log_set_level(AV_LOG_ERROR);
+    av_log_set_callback(ffmpeg_log);
+    {
+        const std::lock_guard<std::mutex> hold(ffmpeg_said_lock);
+        ffmpeg_said.clear();
+    }
     settings = *s;
     const Codecs c = codecs_for(format);
     out_fd = fd;
