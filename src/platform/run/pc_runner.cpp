@@ -202,8 +202,8 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         }
     }
     if (s.watch) {
-        if (!watch_start(s.scripts[0])) {
-            std::fprintf(stderr, "zyp: cannot watch script %s: %s\n", script_names[0], std::strerror(errno));
+        if (!watch_start(s.scripts[0], &error)) {
+            std::fprintf(stderr, "zyp: cannot watch script %s: %s\n", script_names[0], error.c_str());
             return abandon();
         }
     }
