@@ -98,9 +98,9 @@ int16_t take_number(char** token, const char* default_text) {
     *token = reinterpret_cast<char*>(p);
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-') p++;
-    uint16_t value = 0;
-    for (unsigned digit; (digit = static_cast<unsigned>(*p) - '0') < 10; p++)
-        value = static_cast<uint16_t>(value * 10u + digit);
+    // Worked in 32 bits: what wraps there wraps alike in the 16 bits kept.
+    uint32_t value = 0;
+    for (uint32_t digit; (digit = static_cast<uint32_t>(*p) - '0') < 10; p++) value = value * 10u + digit;
     while (byte_class[*p] == PART) p++;
     if (*p) {
         *p = '\0';
@@ -108,7 +108,7 @@ int16_t take_number(char** token, const char* default_text) {
     } else {
         token_position = nullptr;
     }
-    return static_cast<int16_t>(negative ? static_cast<uint16_t>(0u - value) : value);
+    return static_cast<int16_t>(static_cast<uint16_t>(negative ? 0u - value : value));
 }
 
 const char* take_word(char** token, char* buffer, const char* default_text, bool upper) {
