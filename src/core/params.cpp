@@ -40,9 +40,9 @@ void params_reset() {
 }
 const bool registered = register_reset(params_reset);
 
-}  // namespace
-
-char* next_token(char* text, const char* delimiters) {
+// The tokeniser; lowered turns the token's capitals into small letters on the way.
+template <bool lowered>
+char* scan_token(char* text, const char* delimiters) {
     const uint8_t* byte_class = classes_of(delimiters);
     unsigned char* p = reinterpret_cast<unsigned char*>(text ? text : token_position);
     if (!p) return nullptr;
@@ -52,7 +52,12 @@ char* next_token(char* text, const char* delimiters) {
         return nullptr;
     }
     unsigned char* end = p;
-    while (byte_class[*end] == PART) end++;
+    if (lowered) {
+        for (; byte_class[*end] == PART; end++)
+            if (static_cast<unsigned>(*end - 'A') < 26u) *end = static_cast<unsigned char>(*end - 'A' + 'a');
+    } else {
+        while (byte_class[*end] == PART) end++;
+    }
     if (*end) {
         *end = '\0';
         token_position = reinterpret_cast<char*>(end + 1);
@@ -61,6 +66,12 @@ char* next_token(char* text, const char* delimiters) {
     }
     return reinterpret_cast<char*>(p);
 }
+
+}  // namespace
+
+char* next_token(char* text, const char* delimiters) { return scan_token<false>(text, delimiters); }
+
+char* next_word_lowered(char* text) { return scan_token<true>(text, token_delimiters); }
 
 const char* peek_token() {
     if (!token_position) return nullptr;

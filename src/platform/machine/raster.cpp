@@ -22,7 +22,7 @@ struct Rect {
     bool empty() const { return x1 > x2 || y1 > y2; }
 };
 
-Rect visible() {
+[[gnu::always_inline]] inline Rect visible() {
     if (machine.info.width <= 0 || machine.info.height <= 0) return {0, 0, -1, -1};
     return {std::max<int>(machine.clip_x1, 0), std::max<int>(machine.clip_y1, 0),
             std::min<int>(machine.clip_x2, machine.info.width - 1),
