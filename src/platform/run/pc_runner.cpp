@@ -18,6 +18,7 @@
 #include "outputs/output_file.h"
 #include "pc_facts.h"
 #include "pc_services.h"
+#include "run/lsp.h"
 #include "run/run_outputs.h"
 #include "run/watch.h"
 
@@ -35,8 +36,9 @@ bool nothing_to_start(const RunPlan&, std::string*) { return true; }
 bool nothing_to_commit(const RunPlan&, std::string*) { return true; }
 
 bool watch_prepare(RunPlan* plan, std::string* message) {
-    if (!plan->settings->watch || watch_start(plan->settings->scripts[0])) return true;
-    *message = "cannot watch script " + plan->settings->scripts[0] + ": " + std::strerror(errno);
+    std::string why;
+    if (!plan->settings->watch || watch_start(plan->settings->scripts[0], &why)) return true;
+    *message = "cannot watch script " + plan->settings->scripts[0] + ": " + why;
     return false;
 }
 
@@ -314,6 +316,7 @@ int pc_main(int argc, char** argv, pc_program program, pc_program reset) {
         return 1;
     }
     if (status >= 0) return status;
+    if (settings.lsp) return lsp_serve(settings, program, reset);
     struct stat st;
     if (reads_stdin(settings) && fstat(0, &st) == 0 && S_ISDIR(st.st_mode)) {
         std::fprintf(stderr, "zyp: cannot read standard input: %s\n", std::strerror(EISDIR));
