@@ -21,6 +21,7 @@
 #include "zyp_limits.h"
 #include "machine/machine.h"
 #include "dos/pc_input.h"
+#include "dos/progress.h"
 #include "dos/signals.h"
 
 // ---- clock and waits ----
@@ -129,6 +130,7 @@ void dos_pace_reset(uint32_t ms) {
 }
 
 long dos_getline(char** line, std::size_t* capacity) {
+    progress_tick();
     if (pace_ms) return paced_line(line, capacity);
     return next_line(line, capacity);
 }
@@ -233,6 +235,7 @@ void dos_warning(const char* text, const char* line, const char* word) {
     // Typed lines count for --strict, but their status row has said it.
     warnings_given++;
     if (warnings_quiet || front_end.console) return;
+    progress_clear();
     std::size_t raw_length;
     const char* raw = pc_input_raw_line(&raw_length);
     // The mark in characters of the line; the quote is a window of the line that holds it.

@@ -20,6 +20,7 @@
 #include "outputs/output_file.h"
 #include "dos/console.h"
 #include "dos/pc_input.h"
+#include "dos/progress.h"
 #include "dos/signals.h"
 #include "pc_facts.h"
 #include "pc_services.h"
@@ -242,6 +243,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     dos_stdout_reset(output_to_stdout(picture.c_str()) || output_to_stdout(s.audio.c_str()) ||
                      output_to_stdout(s.log.c_str()) || output_to_stdout(s.video.c_str()));
 
+    progress_start(headless && !s.quiet && isatty(2));
     int status = 0;
     for (bool rerun = false;; rerun = true) {
         if (rerun) {
@@ -274,6 +276,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         }
         break;
     }
+    progress_end();
     watch_stop();
     std::fflush(stdout);
     if (output_status) status = output_status;
