@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dos/console.h"
+#include "dos/record.h"
 #include "harness.h"
 #include "dos/pc_input.h"
 #include "dos/signals.h"
@@ -133,7 +134,7 @@ protected:
         front_end = FrontEnd{};
         drop_signals();
         console_reset();
-        console_record(-1);
+        record_use(-1);
         std::free(line);
     }
     long read(const std::vector<FrontEndEvent>& typed) {
@@ -313,12 +314,12 @@ TEST_F(Console, LinesReadAreRecorded) {
     char path[] = "/tmp/zyp-record-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
-    console_record(fd);
+    record_use(fd);
     read({text("caf\xC3\xA9"), key(ENTER)});
     read({key(ENTER)});
     read({text("ab"), key(CTRL_Z), text("cd"), key(ENTER)});
     read({key(CTRL_D)});
-    EXPECT_EQ(console_record_error(), 0);
+    EXPECT_EQ(record_error(), 0);
     close(fd);
     FILE* f = std::fopen(path, "rb");
     ASSERT_NE(f, nullptr);
@@ -330,11 +331,11 @@ TEST_F(Console, LinesReadAreRecorded) {
     // A record that cannot be written is said once; reading goes on.
     const int full = open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
-    console_record(full);
+    record_use(full);
     EXPECT_EQ(read({text("a"), key(ENTER)}), 1);
-    EXPECT_EQ(console_record_error(), ENOSPC);
+    EXPECT_EQ(record_error(), ENOSPC);
     EXPECT_EQ(read({text("b"), key(ENTER)}), 1);
-    EXPECT_EQ(console_record_error(), ENOSPC);
+    EXPECT_EQ(record_error(), ENOSPC);
     close(full);
 }
 

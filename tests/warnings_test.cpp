@@ -127,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Strict, ::testing::ValuesIn(STRICT_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A signal that ends the run: 128 + its number with --strict, the run's own 0 without.
+// Under --strict the interrupt's orderly end fails the run; a run cut short fails either way.
 TEST(Strict, SignalEndsTheRun) {
+    for (const int signal_number : {SIGINT, SIGTERM})
     for (const bool strict : {true, false}) {
         int to_zyp[2], from_zyp[2];
         ASSERT_EQ(pipe(to_zyp), 0);
@@ -149,12 +151,13 @@ TEST(Strict, SignalEndsTheRun) {
         ASSERT_EQ(write(to_zyp[1], ".dot 1 1\n", 9), 9);
         char banner[8];
         ASSERT_EQ(read(from_zyp[0], banner, sizeof banner), static_cast<ssize_t>(sizeof banner));
-        kill(pid, SIGTERM);
+        kill(pid, signal_number);
         int rc = 0;
         waitpid(pid, &rc, 0);
         close(to_zyp[1]), close(from_zyp[0]);
         ASSERT_TRUE(WIFEXITED(rc));
-        EXPECT_EQ(WEXITSTATUS(rc), strict ? 128 + SIGTERM : 0) << "strict " << strict;
+        EXPECT_EQ(WEXITSTATUS(rc), strict || signal_number == SIGTERM ? 128 + signal_number : 0)
+            << "strict " << strict << " " << signal_number;
     }
 }
 

@@ -704,18 +704,29 @@ TEST_F(InWindow, DriverThatShowsNothingIsNoWindow) {
         }
 }
 
+// The interrupt ends the run in order; SIGTERM and SIGHUP cut it short: the window closes,
+// nothing is committed, the earlier file stays.
 TEST_F(InWindow, SignalAtTheKeyWaitEndsTheRunWithTheDisplayRestored) {
     for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal_number));
         fresh_run("-" + std::to_string(signal_number));
-        start("--window --log=log.txt");
+        write_file(dir + "/p.png", "old");
+        start("--window --log=log.txt --png=p.png");
         send(".dot\n");
         close(feed), feed = -1;
         ASSERT_FALSE(find_window().empty());
         ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
         kill(pid, signal_number);
-        EXPECT_EQ(wait_exit(), 0);
-        EXPECT_TRUE(ends_restored(read_file(dir + "/log.txt")));
+        if (signal_number == SIGINT) {
+            EXPECT_EQ(wait_exit(), 0);
+            EXPECT_TRUE(ends_restored(read_file(dir + "/log.txt")));
+            EXPECT_NE(read_file(dir + "/p.png"), "old");
+        } else {
+            EXPECT_EQ(wait_exit(), 128 + signal_number);
+            EXPECT_NE(read_file(dir + "/err.txt").find(std::string("cut short by SIG") + sigabbrev_np(signal_number)),
+                      std::string::npos);
+            EXPECT_EQ(read_file(dir + "/p.png"), "old");
+        }
     }
 }
 
@@ -745,6 +756,7 @@ TEST_F(InWindow, UnreachableDisplayIsAnErrorOrHeadless) {
         }
 }
 
+// A display that goes away cuts the run short: nothing is committed, exit status 1.
 TEST_F(InWindow, LostDisplayEndsTheRunWithEveryOutput) {
     for (bool server_ends : {true, false})
         for (bool at_key_wait : {false, true}) {
@@ -752,6 +764,7 @@ TEST_F(InWindow, LostDisplayEndsTheRunWithEveryOutput) {
                          (at_key_wait ? " at the key wait" : " during a tone"));
             fresh_run(std::string(server_ends ? "-server" : "-kill") + (at_key_wait ? "-key" : "-tone"));
             ASSERT_TRUE(own_server());
+            write_file(dir + "/p.png", "old");
             start("--window --log=log.txt --png=p.png --audio=a.wav");
             send(".fbox 0 0 500 320\n");
             if (at_key_wait) {
@@ -780,13 +793,14 @@ TEST_F(InWindow, LostDisplayEndsTheRunWithEveryOutput) {
             } else {
                 xdotool("windowkill " + id);
             }
-            EXPECT_EQ(wait_exit(), 0) << read_file(dir + "/err.txt");
-            EXPECT_NE(read_file(dir + "/err.txt").find("broke"), std::string::npos);
-            EXPECT_TRUE(ends_restored(read_file(dir + "/log.txt")));
-            Picture p;
-            ASSERT_TRUE(read_png(dir + "/p.png", &p));
-            EXPECT_EQ(p.at(5, 5), 0xFFFFFFu);
-            EXPECT_TRUE(fs::exists(dir + "/a.wav"));
+            EXPECT_EQ(wait_exit(), 1) << read_file(dir + "/err.txt");
+            const std::string err = read_file(dir + "/err.txt");
+            EXPECT_NE(err.find("broke"), std::string::npos);
+            EXPECT_NE(err.find("the display was lost: no output file was written"), std::string::npos) << err;
+            EXPECT_EQ(read_file(dir + "/p.png"), "old");
+            EXPECT_FALSE(fs::exists(dir + "/a.wav"));
+            // The log is a stream here (a descriptor): it ends where the run was cut.
+            EXPECT_FALSE(ends_restored(read_file(dir + "/log.txt")));
         }
 }
 

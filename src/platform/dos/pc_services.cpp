@@ -34,7 +34,18 @@ uint32_t dos_clock_ms() {
 void dos_idle_until(uint32_t target_ms) {
     dos_poll_signals();
     if (machine.headless) {
-        machine_clock_advance(target_ms);
+        if (!machine_clock_watcher) {
+            machine_clock_advance(target_ms);
+            return;
+        }
+        // A watcher (the video) works for every step of the clock: a long wait moves it in
+        // short steps, and a signal stops it where it stands, so that it acts at once.
+        constexpr uint32_t STEP_MS = 5;
+        while (static_cast<int32_t>(target_ms - machine_clock()) > 0 && !dos_any_signal) {
+            const uint32_t now = machine_clock();
+            machine_clock_advance(static_cast<int32_t>(target_ms - now) > static_cast<int32_t>(STEP_MS) ? now + STEP_MS
+                                                                                                      : target_ms);
+        }
         return;
     }
     if (machine.first_wait_served) {

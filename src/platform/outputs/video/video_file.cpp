@@ -19,8 +19,10 @@ extern "C" {
 #include <string>
 
 #include "dos/progress.h"
+#include "dos/signals.h"
 #include "machine/machine.h"
 #include "machine/monitor_view.h"
+#include "outputs/output_file.h"
 #include "outputs/speaker_wave.h"
 #include "outputs/video.h"
 
@@ -53,17 +55,12 @@ int out_fd = -1;
 off_t out_base = 0;    // where the file starts in out_fd (standard output may be past 0)
 int write_errno = 0;   // the first failed write's, for the message
 
+// Through the program's stream writer: a pipe whose reader stopped does not hold a run that a
+// signal ends.
 int write_packet(void*, uint8_t* data, int size) {
-    const uint8_t* p = data;
-    int left = size;
-    while (left > 0) {
-        const ssize_t n = write(out_fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (!write_errno) write_errno = errno ? errno : EIO;
-            return AVERROR(write_errno);
-        }
-        p += n;
-        left -= static_cast<int>(n);
+    if (!output_write_stream(out_fd, data, static_cast<size_t>(size))) {
+        if (!write_errno) write_errno = errno ? errno : EIO;
+        return AVERROR(write_errno);
     }
     return size;
 }
@@ -527,7 +524,11 @@ extern "C" bool zyp_module_video_close(uint32_t end_ms, bool* no_frames, std::st
     }
     // The last screen held, silent: as the display stood when it was restored.
     const int64_t total = frames_made + int64_t{HELD_SECONDS} * settings.fps;
-    while (frames_made < total && !failed) put_frame();
+    while (frames_made < total && !failed && !dos_run_cut_short()) put_frame();
+    if (dos_run_cut_short() && !failed) {
+        failed = true;   // the file is abandoned; the trailer only frees what the muxer holds
+        failure = "cut short";
+    }
     if (sound.codec) {
         sound_to(samples_before(end_ms));
         wave.set_tone(0);

@@ -52,11 +52,8 @@ std::vector<uint32_t> pixels;   // and their colours
 
 uint32_t now_ms() { return machine_clock(); }
 
-// Ends the program as ".bye" does: through the interrupt's handler, in ordinary code.
-void interrupt() { dos_raise(DOS_SIGINT); }
-
 // True once the display is lost; the first time, drops the window without a call to SDL and
-// ends the run as the interrupt does (the picture lives on in the framebuffer).
+// cuts the run short: its outputs are abandoned, as for SIGTERM.
 bool check_lost() {
     if (!lost && x_display_lost()) {
         lost = true;
@@ -65,7 +62,7 @@ bool check_lost() {
         renderer = nullptr;
         texture = nullptr;
         display_fd = -1;
-        interrupt();
+        dos_cut_short(DOS_DISPLAY_LOST);
     }
     return lost;
 }
