@@ -192,6 +192,7 @@ int dos_eprintf(const char* format, ...) {
 namespace {
 bool warnings_quiet = false;
 long warnings_given = 0;
+DosWarningListener warning_listener = nullptr;
 constexpr std::size_t QUOTE_CHARACTERS = 80;
 }  // namespace
 
@@ -201,6 +202,8 @@ void dos_warnings_reset(bool quiet) {
 }
 
 long dos_warnings_given() { return warnings_given; }
+
+void dos_warnings_listen(DosWarningListener listener) { warning_listener = listener; }
 
 namespace {
 
@@ -245,8 +248,7 @@ void quote_line(const char* bytes, std::size_t length, bool utf8_line, char* quo
 void dos_warning(const char* text, const char* line, const char* word) {
     // Typed lines count for --strict, but their status row has said it.
     warnings_given++;
-    if (warnings_quiet || front_end.console) return;
-    progress_clear();
+    if ((warnings_quiet || front_end.console) && !warning_listener) return;
     std::size_t raw_length;
     const char* raw = pc_input_raw_line(&raw_length);
     // The mark in characters of the line; the quote is a window of the line that holds it.
@@ -257,6 +259,13 @@ void dos_warning(const char* text, const char* line, const char* word) {
         if (!mark_length) mark_length = 1;
     }
     if (mark > raw_length) word = nullptr, mark = mark_length = 0;   // not in the line read
+    if (warning_listener) {
+        long line_number;
+        pc_input_line_source(&line_number);
+        warning_listener(line_number, text, mark, mark_length);
+        return;
+    }
+    progress_clear();
     std::size_t first = 0;
     if (word && mark + std::min(mark_length, QUOTE_CHARACTERS / 2) > QUOTE_CHARACTERS)
         first = mark - QUOTE_CHARACTERS / 4;

@@ -19,6 +19,7 @@
 #include "outputs/output_file.h"
 #include "pc_facts.h"
 #include "pc_services.h"
+#include "run/lsp.h"
 #include "run/run_outputs.h"
 #include "run/watch.h"
 
@@ -318,6 +319,7 @@ int pc_main(int argc, char** argv, pc_program program, pc_program reset) {
         return 1;
     }
     if (status >= 0) return status;
+    if (settings.lsp) return lsp_serve(settings, program, reset);
     struct stat st;
     if (reads_stdin(settings) && fstat(0, &st) == 0 && S_ISDIR(st.st_mode)) {
         std::fprintf(stderr, "zyp: cannot read standard input: %s\n", std::strerror(EISDIR));
