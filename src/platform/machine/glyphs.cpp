@@ -373,6 +373,8 @@ const GlyphMasks* font_masks(int cell_height) {
     return &state.masks[s];
 }
 
+uint32_t font_unicode_of(uint8_t ch) { return CP437[ch]; }
+
 int font_cp437_of(uint32_t code_point) {
     if (code_point >= 0x20 && code_point < 0x7F) return static_cast<int>(code_point);
     for (int i = 0x80; i < 256; i++)
