@@ -9,9 +9,9 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: cairo_render SCENE.dev OUT.png\n");
         return 2;
     }
-    FILE* in = fopen(argv[1], "r");
+    DevScene in;
     int w, h;
-    if (!in || !dev_header(in, &w, &h)) return 1;
+    if (!dev_open(&in, argv[1], &w, &h)) return 1;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_t* cr = cairo_create(s);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     cairo_paint(cr);
     cairo_set_source_rgb(cr, 1, 1, 1);
     DevOp o;
-    while (dev_next(in, &o)) {
+    while (dev_next(&in, &o)) {
         int* v = o.v;
         switch (o.op) {
         case 'K': cairo_set_source_rgb(cr, v[0] / 255.0, v[1] / 255.0, v[2] / 255.0); break;
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    fclose(in);
+    dev_close(&in);
     cairo_destroy(cr);
     int rc = cairo_surface_write_to_png(s, argv[2]) == CAIRO_STATUS_SUCCESS ? 0 : 1;
     cairo_surface_destroy(s);

@@ -1,4 +1,6 @@
-/* dev_reader.h: reads the device-coordinate scene files (NAME.dev) that gen_scenes.py writes. */
+/* dev_reader.h: reads the device-coordinate scene files (NAME.dev) that gen_scenes.py writes.
+   The whole file is read with one fread and its numbers taken with strtol: the fastest plain
+   C reader, so that the drivers time the libraries, not stdio's scanning. */
 #ifndef DEV_READER_H
 #define DEV_READER_H
 
@@ -14,32 +16,69 @@ typedef struct {
     int* pts;
 } DevOp;
 
-/* Reads the header and the next primitive; 0 at the end. The point array is reused. */
-static int dev_header(FILE* f, int* w, int* h) { return fscanf(f, "%d %d", w, h) == 2; }
+/* The scene's text, NUL-terminated, and where the reading stands in it. */
+typedef struct {
+    char* text;
+    char* at;
+} DevScene;
 
-static int dev_next(FILE* f, DevOp* o) {
+/* Reads the whole file and its header (width and height); 0 when it cannot. */
+static int dev_open(DevScene* s, const char* path, int* w, int* h) {
+    FILE* f = fopen(path, "rb");
+    if (!f) return 0;
+    if (fseek(f, 0, SEEK_END) != 0) return 0;
+    long size = ftell(f);
+    if (size < 0 || fseek(f, 0, SEEK_SET) != 0) return 0;
+    s->text = (char*)malloc((size_t)size + 1);
+    if (!s->text || fread(s->text, 1, (size_t)size, f) != (size_t)size) return 0;
+    fclose(f);
+    s->text[size] = '\0';
+    char* end;
+    *w = (int)strtol(s->text, &end, 10);
+    if (end == s->text) return 0;
+    s->at = end;
+    *h = (int)strtol(s->at, &end, 10);
+    if (end == s->at) return 0;
+    s->at = end;
+    return 1;
+}
+
+static int dev_numbers(DevScene* s, int* v, int n) {
+    for (int i = 0; i < n; i++) {
+        char* end;
+        v[i] = (int)strtol(s->at, &end, 10);
+        if (end == s->at) return 0;
+        s->at = end;
+    }
+    return 1;
+}
+
+/* The next primitive; 0 at the end. The point array is reused. */
+static int dev_next(DevScene* s, DevOp* o) {
     static int* pts;
     static int cap;
-    char c;
-    if (fscanf(f, " %c", &c) != 1) return 0;
+    while (*s->at == ' ' || *s->at == '\n' || *s->at == '\r' || *s->at == '\t') s->at++;
+    char c = *s->at;
+    if (!c) return 0;
+    s->at++;
     o->op = c;
     switch (c) {
-    case 'K': return fscanf(f, "%d %d %d", &o->v[0], &o->v[1], &o->v[2]) == 3;
-    case 'D': return fscanf(f, "%d %d", &o->v[0], &o->v[1]) == 2;
-    case 'L': case 'B': case 'E': case 'F':
-        return fscanf(f, "%d %d %d %d", &o->v[0], &o->v[1], &o->v[2], &o->v[3]) == 4;
+    case 'K': return dev_numbers(s, o->v, 3);
+    case 'D': return dev_numbers(s, o->v, 2);
+    case 'L': case 'B': case 'E': case 'F': return dev_numbers(s, o->v, 4);
     case 'P':
-        if (fscanf(f, "%d", &o->count) != 1 || o->count < 0) return 0;
+        if (!dev_numbers(s, &o->count, 1) || o->count < 0) return 0;
         if (o->count * 2 > cap) {
             cap = o->count * 2;
             pts = (int*)realloc(pts, sizeof(int) * (size_t)cap);
         }
-        for (int i = 0; i < o->count * 2; i++)
-            if (fscanf(f, "%d", &pts[i]) != 1) return 0;
+        if (!dev_numbers(s, pts, o->count * 2)) return 0;
         o->pts = pts;
         return 1;
     default: return 0;
     }
 }
+
+static void dev_close(DevScene* s) { free(s->text); }
 
 #endif

@@ -8,16 +8,16 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: gd_render SCENE.dev OUT.png\n");
         return 2;
     }
-    FILE* in = fopen(argv[1], "r");
+    DevScene in;
     int w, h;
-    if (!in || !dev_header(in, &w, &h)) return 1;
+    if (!dev_open(&in, argv[1], &w, &h)) return 1;
     gdImagePtr im = gdImageCreate(w, h);
     gdImageColorAllocate(im, 0, 0, 0);
     int color = gdImageColorAllocate(im, 255, 255, 255);
     gdPoint* poly = NULL;
     int poly_cap = 0;
     DevOp o;
-    while (dev_next(in, &o)) {
+    while (dev_next(&in, &o)) {
         int* v = o.v;
         switch (o.op) {
         case 'K':
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    fclose(in);
+    dev_close(&in);
     FILE* out = fopen(argv[2], "wb");
     if (!out) return 1;
     gdImagePng(im, out);

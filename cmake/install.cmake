@@ -7,7 +7,7 @@ include(GNUInstallDirs)
 set(ZYP_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/zyp)
 file(RELATIVE_PATH ZYP_MODULE_RELATIVE_DIR ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${ZYP_MODULE_INSTALL_DIR})
-target_compile_definitions(zyp_run PRIVATE ZYP_MODULE_RELATIVE_DIR="${ZYP_MODULE_RELATIVE_DIR}")
+target_compile_definitions(zyp_outputs PRIVATE ZYP_MODULE_RELATIVE_DIR="${ZYP_MODULE_RELATIVE_DIR}")
 # Every loadable module of the top folder, whenever it is added there: collected at its end.
 function(zyp_install_modules)
   get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)

@@ -5,7 +5,7 @@ set -e
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZYP_TESTS=OFF -DZYP_BENCH=OFF -DZYP_SANITIZE=OFF \
-  -DZYP_FUZZ=OFF >/dev/null
+  -DZYP_FUZZ=OFF -DZYP_LEAVE_OUT= >/dev/null
 cmake --build build -j"$(nproc)" --target zyp
 build/zyp --headless --png=demo.png --audio=demo.wav examples/demo.zyp
 echo "Rendered examples/demo.zyp to demo.png (sound in demo.wav)"

@@ -55,12 +55,12 @@ def read_modules(src):
 
 
 # What each room of the emulated PC may include besides itself, the boundary and src/'s own
-# headers (README, Layout).
+# headers: the rooms below it, in one order (docs/layout.md; the build enforces it too).
 ROOM_MAY_USE = {
-    "machine": {"run/call_log.h"},
-    "dos": {"machine", "run/call_log.h"},
+    "machine": set(),
+    "dos": {"machine"},
+    "outputs": {"machine", "dos"},
     "run": {"machine", "dos", "outputs"},
-    "outputs": {"machine", "dos/console.h", "dos/signals.h", "run"},
 }
 
 

@@ -19,5 +19,6 @@ constexpr uint32_t TIMER_INPUT_HZ = 1193180;
 constexpr unsigned TIMER_CONTROL_PORT = 0x43;
 constexpr unsigned TIMER_CHANNEL_2_PORT = 0x42;     // the divisor, low byte then high byte
 constexpr unsigned SPEAKER_PORT = 0x61;
+constexpr uint8_t SPEAKER_PORT_POWER_ON = 0x30;       // gates closed, the keyboard bits as the BIOS leaves them
 constexpr uint8_t CHANNEL_2_SQUARE_WAVE = 0xB6;     // channel 2, low then high byte, mode 3
 constexpr uint8_t SPEAKER_GATE_BITS = 0x03;         // timer gate and speaker data

@@ -42,3 +42,12 @@ constexpr int16_t LAST_TEXT_COLUMN = 79;        // of the text window, on 40-col
 constexpr int16_t STATUS_ROW_BLANKS = 78;       // blanks that clear a status row
 constexpr int16_t STATUS_ROW_BLANKS_40 = 39;    // the same on a 40-column screen
 constexpr int STATUS_CLIP_MARGIN = 60;          // device rows above the bottom kept from drawing
+
+// Settings.
+constexpr int MAX_VIDEO_FPS = 120;
+constexpr int MAX_GIF_FPS = 50;                 // GIF delays are hundredths of a second, and players show 1 as 10
+constexpr int MIN_VIDEO_SIDE = 16;              // --video-size, even, up to 3840x2160
+constexpr int MAX_VIDEO_WIDTH = 3840;
+constexpr int MAX_VIDEO_HEIGHT = 2160;
+constexpr int MAX_PACE_MS = 60000;
+constexpr std::size_t MAX_HASH_BANG_LINE = 1024; // a script's #! line looked at for its settings

@@ -20,6 +20,7 @@
 #include "machine/text_cells.h"
 #include "pc_services.h"
 #include "zyp_limits.h"
+#include "harness.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ protected:
         machine.text_col = FIRST_COL;
         machine.text_color = 14;
         font_put_string(0, ROW - 1, reinterpret_cast<const unsigned char*>("ZYP>"), 4, 14);
-        dos_signals_reset();
+        drop_signals();
         front_end = FrontEnd{};
         front_end.next_event = replay;
         front_end.input_cursor = move_cursor;
@@ -129,7 +130,7 @@ protected:
     }
     void TearDown() override {
         front_end = FrontEnd{};
-        dos_signals_reset();
+        drop_signals();
         console_reset();
         console_record(-1);
         std::free(line);
@@ -240,7 +241,7 @@ TEST_F(Console, TypedLinesEchoAndEditAsDosReadsThem) {
         // The echo goes with the line, the cursor with the wait.
         EXPECT_EQ(row_shown(ROW), prompt_row(""));
         EXPECT_EQ(cursor_row, 0);
-        dos_signals_reset();
+        drop_signals();
     }
 }
 
@@ -404,7 +405,7 @@ TEST_F(Console, KeyWait) {
         EXPECT_EQ(dos_signal_pending(), c.interrupt);
         EXPECT_EQ(cursor_before_last, ROW * 100 + 9);   // at the text position while waiting
         EXPECT_EQ(cursor_row, 0);
-        dos_signals_reset();
+        drop_signals();
     }
 }
 
@@ -416,6 +417,6 @@ TEST_F(Console, IdlingDropsKeysAndEndsOnCtrlCOrClosing) {
         console_idle_until(1000);
         EXPECT_EQ(dos_signal_pending(), ending.key != 0x3920) << ending.kind;
         EXPECT_EQ(next_event, events.size());
-        dos_signals_reset();
+        drop_signals();
     }
 }

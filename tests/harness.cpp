@@ -13,7 +13,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "dos/signals.h"
+#include "pc_services.h"
+
 namespace fs = std::filesystem;
+
+void drop_signals() {
+    for (int n : {DOS_SIGINT, DOS_SIGABRT, DOS_SIGFPE}) dos_signal(n, DOS_SIG_IGN);
+    dos_poll_signals();
+    dos_signals_reset();
+}
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -27,6 +27,10 @@ struct RunResult {
 RunResult run_zyp(const std::string& options, const std::string& script,
                   const std::vector<std::pair<std::string, std::string>>& files = {});
 
+// Drops every recorded signal unacted on and puts each handler back to the default, so the
+// next in-process read starts clean.
+void drop_signals();
+
 // The call log's lines; with drop_status, the status-row repaints (text position, text and
 // cursor calls) are left out, so a test sees the drawing calls alone.
 std::vector<std::string> log_lines(const std::string& log, bool drop_status = false);

@@ -15,6 +15,7 @@
 #include "dos/signals.h"
 #include "pc_services.h"
 #include "zyp_limits.h"
+#include "harness.h"
 
 namespace {
 
@@ -170,8 +171,9 @@ TEST(DosInput, SignalInTheMiddleOfALineKeepsIt) {
         while (idles <= after) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
     const std::string big(MAX_INPUT_LINE + 100000, 'x');
+    // In the pipe before the first read: the first wait holds "ab", however the threads run.
+    write_all(p[1], "ab");
     std::thread writer([&] {
-        write_all(p[1], "ab");
         wait_for_idle(0);
         write_all(p[1], big);
         wait_for_idle(idles);   // all of it read: the reader waits again
@@ -184,13 +186,14 @@ TEST(DosInput, SignalInTheMiddleOfALineKeepsIt) {
     for (long n; (n = pc_input_line(&line, &capacity)) != -1;) {
         if (n == PC_INPUT_INTERRUPTED) {
             held.emplace_back(line);
-            dos_signals_reset();
+            drop_signals();
             continue;
         }
         lines.emplace_back(line, static_cast<size_t>(n));
     }
     writer.join();
     pc_input_set_idle(nullptr);
+    drop_signals();   // the hook's last
     pc_input_from_fd(0);
     close(p[0]);
     std::free(line);

@@ -27,31 +27,29 @@ std::string man_page_text() {
     return shell_output("LC_ALL=C.UTF-8 MANWIDTH=1000 man -l " ZYP_BUILD_DIR "/zyp.1 2>/dev/null");
 }
 
-// The README's option table (the --help text), and the commands of its language table.
-struct ReadmeNames {
+// The options of --help and the commands of the language table in docs/reference.md.
+struct DocumentedNames {
     std::set<std::string> long_options, short_options, commands;
 };
 
-ReadmeNames readme_names() {
-    ReadmeNames names;
-    const std::string readme = read_file(ZYP_SOURCE_DIR "/README.md");
-    const size_t section = readme.find("## Running it");
-    const size_t start = readme.find("```", section);
-    const size_t end = readme.find("```", start + 3);
-    if (section == std::string::npos || start == std::string::npos || end == std::string::npos) return names;
-    const std::string table = readme.substr(start + 3, end - start - 3);
+DocumentedNames documented_names() {
+    DocumentedNames names;
+    const std::string table = run_zyp("--help", "").out;
     const std::regex long_option("--[a-z][a-z0-9-]*"), short_option("(^|[ ,])(-[a-zA-Z])(?=[ ,]|$)");
-    for (std::sregex_iterator i(table.begin(), table.end(), long_option), e; i != e; ++i)
-        names.long_options.insert(i->str());
     std::istringstream lines(table);
     for (std::string line; std::getline(lines, line);) {
-        // Only the first column names options; the descriptions may mention values such as "-".
-        const std::string first = line.substr(0, line.find("  ", line.find_first_not_of(' ')));
+        // Only the first column of an option's line names options; the descriptions mention
+        // other options and values such as "-".
+        const size_t from = line.find_first_not_of(' ');
+        if (from == 0 || from == std::string::npos || line[from] != '-') continue;
+        const std::string first = line.substr(0, line.find("  ", from));
+        for (std::sregex_iterator i(first.begin(), first.end(), long_option), e; i != e; ++i)
+            names.long_options.insert(i->str());
         for (std::sregex_iterator i(first.begin(), first.end(), short_option), e; i != e; ++i)
             names.short_options.insert((*i)[2]);
     }
     const std::regex command("^\\| `(\\.[a-z0-9]+)`(, `(\\.[a-z0-9]+)`)?");
-    std::istringstream rows(readme);
+    std::istringstream rows(read_file(ZYP_SOURCE_DIR "/docs/reference.md"));
     for (std::string row; std::getline(rows, row);) {
         std::smatch m;
         if (!std::regex_search(row, m, command)) continue;
@@ -80,8 +78,8 @@ TEST(ManPage, RendersWithoutWarningsAndIsIndexed) {
     EXPECT_NE(man_page_text().find("zyp " ZYP_VERSION " "), std::string::npos);
 }
 
-TEST(ManPage, NamesEveryOptionAndCommandOfTheReadme) {
-    const ReadmeNames names = readme_names();
+TEST(ManPage, NamesEveryOptionAndCommand) {
+    const DocumentedNames names = documented_names();
     ASSERT_GE(names.long_options.size(), 10u);
     ASSERT_GE(names.commands.size(), 20u);
     const std::string page = man_page_text();
@@ -157,8 +155,8 @@ TEST(Completion, OffersValuesAndFilesInEveryForm) {
     }
 }
 
-TEST(Completion, OffersEveryOptionOfTheReadme) {
-    const ReadmeNames names = readme_names();
+TEST(Completion, OffersEveryOptionOfTheHelp) {
+    const DocumentedNames names = documented_names();
     ASSERT_GE(names.long_options.size(), 10u);
     const std::string dir = completion_folder();
     const std::string offered = " " + completions({"zyp", "-"}, dir) + " ";

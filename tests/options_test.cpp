@@ -1,5 +1,5 @@
 // options_test.cpp: the command line the GNU way, several scripts as one input, outputs on
-// standard output, and the README's option block against --help.
+// standard output, and the guide's option block against --help.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -130,6 +130,8 @@ TEST(Options, EveryErrorMessage) {
         {"--fps=0", "--fps must be 1 to 120, not '0'"},
         {"--fps=121", "--fps must be 1 to 120, not '121'"},
         {"--fps=3x", "--fps must be 1 to 120, not '3x'"},
+        {"--fps=51 --video=v.gif", "--fps must be 1 to 50 for a .gif, whose delays are hundredths of a second, not 51"},
+        {"--video=V.GIF --fps=120", "--fps must be 1 to 50 for a .gif, whose delays are hundredths of a second, not 120"},
         {"--video-size=960", "--video-size must be WxH, even, from 16x16 to 3840x2160, not '960'"},
         {"--video-size=961x720", "--video-size must be WxH, even, from 16x16 to 3840x2160, not '961x720'"},
         {"--pace=-1", "--pace must be 0 to 60000 ms, not '-1'"},
@@ -228,15 +230,15 @@ TEST(Options, OutputOnStandardOutput) {
     EXPECT_NE(streams.find("aac"), std::string::npos) << streams;
 }
 
-// The README shows --help as it is.
-TEST(Options, ReadmeShowsTheHelp) {
+// The guide shows --help as it is.
+TEST(Options, GuideShowsTheHelp) {
     RunResult help = run_zyp("--help", "");
     ASSERT_EQ(help.status, 0);
-    const std::string readme = read_file(ZYP_SOURCE_DIR "/README.md");
-    const size_t start = readme.find("```\nUsage: zyp ");
-    ASSERT_NE(start, std::string::npos) << "README.md has no block starting with the usage line";
-    const size_t end = readme.find("```", start + 4);
-    EXPECT_EQ(readme.substr(start + 4, end - start - 4), help.out);
+    const std::string guide = read_file(ZYP_SOURCE_DIR "/docs/guide.md");
+    const size_t start = guide.find("```\nUsage: zyp ");
+    ASSERT_NE(start, std::string::npos) << "docs/guide.md has no block starting with the usage line";
+    const size_t end = guide.find("```", start + 4);
+    EXPECT_EQ(guide.substr(start + 4, end - start - 4), help.out);
 }
 
 }  // namespace

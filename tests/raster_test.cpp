@@ -337,6 +337,26 @@ TEST_F(Raster, EllipseFillCoversOutlineAndNothingOutside) {
     }
 }
 
+TEST_F(Raster, EllipseInsideTheClipEqualsItsClippedHalves) {
+    // A box inside the clip is drawn straight into the rows; cut by the clip it takes the
+    // clipped way. The two halves, each drawn under a clip at the centre, must make the whole.
+    for (const Box& b : ELLIPSES)
+        for (bool fill : {false, true}) {
+            const int xm = (b.x1 + b.x2) / 2;
+            SCOPED_TRACE(testing::Message() << b.x1 << "," << b.y1 << "-" << b.x2 << "," << b.y2 << " fill " << fill);
+            clear();
+            clip(0, 0, W - 1, H - 1);
+            raster_ellipse(fill, b.x1, b.y1, b.x2, b.y2, 3, SOLID);
+            const Pixels whole = lit();
+            clear();
+            clip(0, 0, xm, H - 1);
+            raster_ellipse(fill, b.x1, b.y1, b.x2, b.y2, 3, SOLID);
+            clip(xm + 1, 0, W - 1, H - 1);
+            raster_ellipse(fill, b.x1, b.y1, b.x2, b.y2, 3, SOLID);
+            EXPECT_EQ(lit(), whole);
+        }
+}
+
 TEST_F(Raster, EllipseDegenerateBoxes) {
     raster_ellipse(false, 30, 40, 30, 40, 1, SOLID);
     EXPECT_EQ(lit(), (Pixels{{30, 40}}));

@@ -411,8 +411,9 @@ TEST(Picture, ColoursOfEachAdapter) {
     }
 }
 
-// A tint is a monochrome monitor's: on a colour monitor the run says once that it does nothing.
-TEST(Settings, TintOnAColourMonitorIsSaidToDoNothing) {
+// A setting the run cannot use is said once to do nothing: a tint on a colour monitor, the
+// memory of an adapter other than an EGA, the video's rate and size without a video.
+TEST(Settings, SettingsThatDoNothingAreSaidOnce) {
     const struct {
         const char* options;
         const char* said;   // null: nothing said
@@ -423,12 +424,54 @@ TEST(Settings, TintOnAColourMonitorIsSaidToDoNothing) {
         {"--adapter=vga --tint=white", nullptr},
         {"--adapter=hgc --tint=green", nullptr},
         {"--adapter=vga --monitor=analog-mono --tint=green", nullptr},
+        {"--adapter=vga --memory=64", "zyp: --memory has no effect: only an EGA's video memory can be chosen, not the vga's\n"},
+        {"--adapter=oega --memory=64", nullptr},
+        {"--fps=10 --video-size=320x240",
+         "zyp: --fps has no effect without --video\nzyp: --video-size has no effect without --video\n"},
+        {"--fps=10 --video=v.gif", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
         RunResult r = run_zyp(std::string("--headless --png=p.png ") + c.options, ".fbox\n.dot\n");
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, c.said ? c.said : "");
+    }
+}
+
+// A script's #! line naming zyp sets the PC it was written for; the command line wins, and
+// nothing else on that line (outputs above all) is taken.
+TEST(Settings, HashBangLineSetsTheMachine) {
+    const struct {
+        const char* first_line;
+        const char* options;
+        const char* config;   // adapter, monitor and memory as _getvideoconfig reports them
+        const char* said;
+    } cases[] = {
+        {"#!/usr/bin/env -S zyp --adapter=ega", "", "4, 4, 256}", ""},
+        {"#!/usr/bin/env -S zyp --adapter=ega", "--adapter=cga", "2, 2, 16}", ""},
+        {"#!/usr/local/bin/zyp -a oega --monitor=enhanced --memory=64", "", "68, 4, 64}", ""},
+        {"#!/usr/bin/env -S zyp -a ega --monitor=mono", "--monitor=enhanced", "4, 4, 256}", ""},
+        {"#! zyp --ad=hgc\r", "", "32, 1, 64}", ""},
+        {"#!/bin/sh -a ega", "", "8, 16, 256}", ""},
+        {"# zyp -a ega", "", "8, 16, 256}", ""},
+        {"#!/usr/bin/env -S zyp --png=stolen.png -qa ega --log=x stray", "", "4, 4, 256}",
+         "s.zyp:1: warning: --png on the #! line: ignored\ns.zyp:1: warning: --quiet on the #! line: ignored\n"
+         "s.zyp:1: warning: --log on the #! line: ignored\ns.zyp:1: warning: 'stray' on the #! line: ignored\n"},
+        {"#!/usr/bin/env -S zyp --png=stolen.png", "-q", "8, 16, 256}", ""},
+        {"#!/usr/bin/env -S zyp --adapter=xga --bogus -a", "", "8, 16, 256}",
+         "s.zyp:1: warning: unknown adapter 'xga' for --adapter (cga, ega, vga, mcga, hgc, ocga, oega, ovga, none) on the "
+         "#! line: ignored\ns.zyp:1: warning: unknown option '--bogus' on the #! line: ignored\n"
+         "s.zyp:1: warning: missing value for -a on the #! line: ignored\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first_line);
+        RunResult r = run_zyp(std::string("--headless --png=p.png ") + c.options + " s.zyp", "",
+                              {{"s.zyp", std::string(c.first_line) + "\n.dot\n"}});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.said);
+        EXPECT_NE(r.log.find(c.config), std::string::npos) << r.log.substr(0, 200);
+        EXPECT_NE(r.log.find("_setpixel"), std::string::npos) << "the #! line is a comment to the interpreter";
+        EXPECT_FALSE(std::filesystem::exists(r.dir + "/stolen.png"));
     }
 }
 
@@ -499,7 +542,7 @@ TEST(Pace, ClockMovesOnAfterEveryLine) {
     }
 }
 
-// The README's pictures are what the example scripts draw today.
+// The pictures the README shows are what the example scripts draw today.
 TEST(Picture, ExamplesMatchTheReadme) {
     const struct {
         const char* name;

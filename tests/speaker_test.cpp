@@ -13,7 +13,7 @@
 
 namespace {
 
-// The gain at hz of the design the README states: a 2nd-order high-pass at 300 Hz, Q 1, and a
+// The gain at hz of the design the guide states: a 2nd-order high-pass at 300 Hz, Q 1, and a
 // 2nd-order Butterworth low-pass at 5 kHz, digital by the bilinear transform with each corner
 // prewarped, so hz is heard as the analog filter's response at the warped frequency.
 double design_gain(int rate, double hz) {

@@ -300,7 +300,7 @@ TEST(Video, OutputsThatCannotSeek) {
 
 namespace {
 
-// The README's animation is what the program makes of its example today, frame for frame.
+// The animation the README shows is what the program makes of its example today, frame for frame.
 TEST(Video, ReadmeAnimationIsMadeAgain) {
     const std::string options = "--headless --pace=120 --fps=10 --video-size=480x360 --video=night.gif";
     RunResult r = run_zyp(options + " " ZYP_SOURCE_DIR "/examples/night.zyp", "");

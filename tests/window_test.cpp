@@ -552,6 +552,86 @@ TEST_F(InWindow, WatchedScriptRunsAgainOnEverySave) {
     EXPECT_EQ(p.at(p.width / 2, p.height * 3 / 8), 0xFFB000u) << "white, in the phosphor kept over the reruns";
 }
 
+// A signal in the moments after a save (the burst of the save's events, the script reopened)
+// still ends the watch.
+TEST_F(InWindow, SignalJustAfterASaveEndsTheWatch) {
+    for (int delay_ms : {0, 10, 20, 30}) {
+        SCOPED_TRACE(delay_ms);
+        fresh_run("-" + std::to_string(delay_ms));
+        write_file(dir + "/s.zyp", ".fbox 0 0 100 100\n");
+        start("--watch --log=log.txt s.zyp");
+        ASSERT_FALSE(find_window().empty()) << read_file(dir + "/err.txt");
+        ASSERT_TRUE(wait_for_log("_rectangle(3, 0, 0, 63, 49)"));
+        write_file(dir + "/s.zyp", ".fbox 0 0 200 200\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+        kill(pid, SIGTERM);
+        EXPECT_NE(wait_exit(), -1) << "the signal was lost";
+    }
+}
+
+// Ctrl-C and closing while a line without end is read: a device, or a point list that a pipe
+// never stops feeding.
+TEST_F(InWindow, CtrlCOrClosingEndsAnEndlessLine) {
+    signal(SIGPIPE, SIG_IGN);
+    for (bool device : {true, false})
+        for (bool ctrl_c : {true, false}) {
+            SCOPED_TRACE(std::string(device ? "/dev/zero" : "endless point list") + (ctrl_c ? ", Ctrl-C" : ", closed"));
+            fresh_run(std::string(device ? "-zero" : "-list") + (ctrl_c ? "-c" : "-close"));
+            std::thread feeder;
+            if (device) {
+                start("--window --log=log.txt /dev/zero");
+            } else {
+                mkfifo((dir + "/endless").c_str(), 0600);
+                start("--window --log=log.txt endless");
+                feeder = std::thread([path = dir + "/endless"] {
+                    const int fd = open(path.c_str(), O_WRONLY);
+                    std::string points = ".wave\n";
+                    while (points.size() < 65536) points += "1 2 ";
+                    for (ssize_t n = write(fd, points.data(), points.size()); n > 0;
+                         n = write(fd, points.data() + 6, points.size() - 6)) {
+                    }
+                    close(fd);
+                });
+            }
+            std::string id = find_window();
+            if (id.empty() && feeder.joinable()) end_run(), feeder.join();   // the feeder ends with its reader
+            ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+            std::this_thread::sleep_for(300ms);
+            if (ctrl_c)
+                xdotool("key --window " + id + " ctrl+c");
+            else
+                close_window(id);
+            EXPECT_EQ(wait_exit(), 0) << read_file(dir + "/err.txt");
+            end_run();
+            if (feeder.joinable()) feeder.join();
+            EXPECT_TRUE(ends_restored(read_file(dir + "/log.txt")));
+        }
+}
+
+// SDL_VIDEODRIVER naming a driver that shows nothing: no window, said once, or refused.
+TEST_F(InWindow, DriverThatShowsNothingIsNoWindow) {
+    for (const char* driver : {"dummy", "offscreen", "evdev"})
+        for (bool window : {true, false}) {
+            SCOPED_TRACE(std::string(driver) + (window ? " --window" : ""));
+            fresh_run(std::string("-") + driver + (window ? "-window" : ""));
+            setenv("SDL_VIDEODRIVER", driver, 1);
+            start(window ? "--window" : "");
+            unsetenv("SDL_VIDEODRIVER");
+            send(".circle\n");
+            close(feed), feed = -1;
+            const int status = wait_exit(20s);
+            const std::string err = read_file(dir + "/err.txt");
+            const std::string why = std::string("the video driver '") + driver + "' (SDL_VIDEODRIVER) shows nothing";
+            if (window) {
+                EXPECT_EQ(status, 2);
+                EXPECT_EQ(err, "zyp: cannot open a window: " + why + "\n");
+            } else {
+                EXPECT_EQ(status, 0);
+                EXPECT_EQ(err, "zyp: no window (" + why + "): drawing headless\nzyp: picture written to zyp.png\n");
+            }
+        }
+}
+
 TEST_F(InWindow, SignalAtTheKeyWaitEndsTheRunWithTheDisplayRestored) {
     for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal_number));

@@ -225,6 +225,9 @@ bool refill(bool* interrupted) {
             if (dos_signal_pending()) continue;
         }
         ssize_t n = read(input_fd, block, sizeof block);
+        // Served on every block too, not only when none is ready: an endless line (a device,
+        // a pipe that never pauses) must not leave the window's keys unread.
+        if (idle_hook) idle_hook();
         if (n > 0) {
             cursor = block_start = block;
             block_end = block + n;

@@ -11,7 +11,7 @@
 #include <ctime>
 #include <unistd.h>
 
-#include "run/call_log.h"
+#include "machine/call_log.h"
 #include "dos/console.h"
 #include "machine/front_end.h"
 #include "zyp_limits.h"

@@ -114,11 +114,7 @@ void dos_raise(int dos_signo) {
 int dos_signal_taken() { return taken_signal; }
 
 void dos_signals_reset() {
-    for (int n = 0; n < DOS_SIGNALS; n++) {
-        handlers[n] = DOS_SIG_DFL;
-        pending[n] = 0;
-    }
+    for (int n = 0; n < DOS_SIGNALS; n++) handlers[n] = DOS_SIG_DFL;
     taken_signal = 0;
-    dos_any_signal = 0;
     dispatching = false;
 }

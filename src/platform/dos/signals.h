@@ -13,5 +13,6 @@ void dos_raise(int dos_signo);
 // The system's number of the last signal from outside acted on (its handler or the default
 // ran), or 0; one that dos_raise records counts as none.
 int dos_signal_taken();
-// Every handler back to the default, nothing recorded.
+// Every handler back to the default. A signal recorded and not yet acted on stays recorded:
+// one that comes between two runs of a watched script ends the next one.
 void dos_signals_reset();

@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "run/call_log.h"
+#include "machine/adapters.h"
+#include "machine/call_log.h"
 #include "machine/framebuffer.h"
 #include "machine/front_end.h"
 #include "graphics_library.h"
@@ -16,20 +17,6 @@ namespace {
     do { \
         if (call_log_file) call_log(__VA_ARGS__); \
     } while (0)
-
-int16_t adapter_memory_kb() {
-    switch (machine.adapter) {
-    case _CGA: return 16;
-    case _OCGA: return 32;
-    case _MCGA:
-    case _HGC: return 64;
-    case _EGA:
-    case _OEGA: return machine.memory_kb;
-    case _VGA:
-    case _OVGA: return 256;
-    default: return 0;
-    }
-}
 
 int16_t clamp16(int v, int lo, int hi) { return static_cast<int16_t>(std::clamp(v, lo, hi)); }
 
@@ -65,7 +52,7 @@ videoconfig* _getvideoconfig(videoconfig* config) {
     config->mode = m.mode;
     config->adapter = machine.adapter;
     config->monitor = machine.monitor;
-    config->memory = adapter_memory_kb();
+    config->memory = adapter_memory_kb(machine.adapter, machine.memory_kb);
     LOG("_getvideoconfig() = {%d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d}", config->numxpixels,
         config->numypixels, config->numtextcols, config->numtextrows, config->numcolors,
         config->bitsperpixel, config->numvideopages, config->mode, config->adapter, config->monitor,

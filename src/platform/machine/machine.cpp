@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "machine/adapters.h"
 #include "machine/framebuffer.h"
 #include "machine/front_end.h"
 #include "machine/speaker.h"
@@ -34,7 +35,7 @@ constexpr ModeInfo MODES[] = {
 // Standard colour numbers of indexes 1-3 in the four CGA palettes.
 constexpr int CGA_PALETTES[4][3] = {{2, 4, 6}, {3, 5, 7}, {10, 12, 14}, {11, 13, 15}};
 
-int text_mode_of_monitor() { return machine.monitor == 1 ? 7 : 3; }
+int text_mode_of_monitor() { return machine.monitor == _MONO ? 7 : 3; }
 
 uint32_t component8(long c6) { return static_cast<uint32_t>((c6 * 255 + 31) / 63); }
 
@@ -92,23 +93,13 @@ const ModeInfo* mode_info(int mode) {
     return nullptr;
 }
 
+bool machine_monochrome_monitor(int16_t monitor) {
+    const MonitorInfo* m = monitor_info(monitor);
+    return m && m->monochrome;
+}
+
 bool machine_accepts_mode(int mode) {
-    if (mode == text_mode_of_monitor()) return true;
-    int monitor = machine.monitor;
-    switch (machine.adapter) {
-    case 2: return mode == 4 || mode == 6;
-    case 4:
-    case 68:
-        if (monitor == 1) return mode == 15;
-        if (monitor == 2) return mode == 4 || mode == 6 || mode == 14;
-        return mode == 4 || mode == 6 || mode == 14 || mode == 16;
-    case 8:
-    case 72: return mode == 4 || mode == 6 || (mode >= 14 && mode <= 18);
-    case 16: return mode == 4 || mode == 6 || mode == 17 || mode == 18;
-    case 32: return mode == 8;
-    case 66: return mode == 4 || mode == 6 || mode == 64;
-    default: return false;
-    }
+    return mode == text_mode_of_monitor() || adapter_accepts_mode(machine.adapter, machine.monitor, mode);
 }
 
 void machine_set_mode(int mode) {
@@ -169,7 +160,7 @@ uint32_t machine_index_rgb(uint8_t index) {
     if (index >= machine.colors) index = static_cast<uint8_t>(machine.colors - 1);
     // The monochrome modes and monitor: off or lit, mode 15 at two intensities.
     if (mode == 15) return shown_level(index == 0 ? 0 : index == 3 ? 255 : 170);
-    if (machine.monitor == 1 || mode == 8 || mode == 6 || mode == 64) return shown_level(index == 0 ? 0 : 255);
+    if (machine.monitor == _MONO || mode == 8 || mode == 6 || mode == 64) return shown_level(index == 0 ? 0 : 255);
     long value;
     switch (mode) {
     case 4:
@@ -181,7 +172,7 @@ uint32_t machine_index_rgb(uint8_t index) {
     default: value = machine.palette[index & 15];
     }
     // analog-mono sums the colour the adapter sends to one grey level.
-    if (machine.monitor == 8) return shown_level(component8(grey_level(value)));
+    if (machine.monitor == _ANALOGMONO) return shown_level(component8(grey_level(value)));
     return value_rgb(value);
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "graphics_library.h"
+#include "pc_facts.h"
 #include "zyp_limits.h"
 
 // Static description of one video mode.
@@ -23,8 +25,8 @@ const ModeInfo* mode_info(int mode);
 
 struct Machine {
     // Settings, fixed for the run.
-    int16_t adapter = 8;
-    int16_t monitor = 16;
+    int16_t adapter = _VGA;
+    int16_t monitor = _ANALOGCOLOR;
     int16_t memory_kb = 256;
     bool headless = true;
     uint32_t phosphor = 0xFFFFFF;         // 0x00RRGGBB of a monochrome monitor's lit pixels
@@ -54,7 +56,7 @@ struct Machine {
     uint32_t clock_ms = 0;                // virtual clock (headless)
     bool first_wait_served = false;       // the run's first wait is over at once: the clock jumps
     std::chrono::steady_clock::time_point start_time = std::chrono::steady_clock::now();
-    uint8_t port61 = 0x30;
+    uint8_t port61 = SPEAKER_PORT_POWER_ON;
     uint16_t timer_divisor = 0;           // channel 2, 0 means 65536
     bool timer_low_next = true;
     uint8_t timer_low = 0;
@@ -72,7 +74,7 @@ constexpr uint32_t PHOSPHORS[] = {0xFFFFFF, 0x33FF00, 0xFFB000, 0xBAE5FF};
 void machine_reset(int16_t adapter, int16_t monitor, int16_t memory_kb, bool headless,
                    uint32_t phosphor = PHOSPHORS[0]);
 // Whether the monitor shows grey levels of one phosphor, not colours: mono and analog-mono.
-inline bool machine_monochrome_monitor(int16_t monitor) { return monitor == 1 || monitor == 8; }
+bool machine_monochrome_monitor(int16_t monitor);
 
 // Whether the adapter and monitor of the settings accept a mode.
 bool machine_accepts_mode(int mode);

@@ -3,7 +3,7 @@
 #include "pc_services.h"
 
 #include "machine/speaker.h"
-#include "run/call_log.h"
+#include "machine/call_log.h"
 
 int outp(unsigned port, int value) {
     if (call_log_file) call_log("outp(0x%02X, 0x%02X)", port & 0xFFFF, value & 0xFF);

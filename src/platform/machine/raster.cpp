@@ -193,6 +193,7 @@ struct Ellipse {
     // Extents of offsets 0..b+1 at once, walking x down as the offset grows: the same values
     // as extent(), for ellipses small enough that the walk beats a root per row.
     static constexpr int TABLE_LIMIT = 4096;
+    static inline std::vector<int> extent_table;   // kept from shape to shape
     bool fill_table(std::vector<int>& table) const {
         if (b > TABLE_LIMIT) return false;
         table.resize(static_cast<size_t>(b) + 2);
@@ -217,7 +218,7 @@ struct Ellipse {
     template <typename Visit>
     void rows(bool fill, int ya, int yb, Visit visit) const {
         if (std::max(y1, ya) > std::min(y2, yb)) return;
-        static std::vector<int> table;
+        std::vector<int>& table = extent_table;
         const bool tabled = fill_table(table);
         const int* t = table.data();
         auto ext = [tabled, t, this](int off) { return tabled ? t[off] : extent(off); };
@@ -306,11 +307,60 @@ void raster_rectangle(bool fill, int x1, int y1, int x2, int y2, uint8_t color, 
     if (x2 != x1) vline(x2, y1 + 1, y2 - 1, color, nullptr);
 }
 
+namespace {
+// The spans of an ellipse whose whole box is visible, in one colour: the same spans as
+// Ellipse::rows gives, stored at row pointers stepped out from the centre rows, with no
+// clipping and no mask. False (nothing drawn) when its extents are not tabled.
+bool solid_ellipse_inside(const Ellipse& el, bool fill, uint8_t color) {
+    std::vector<int>& table = Ellipse::extent_table;
+    if (!el.fill_table(table)) return false;
+    const int* t = table.data();
+    const ScreenWrite w(el.y1, el.y2);
+    const std::ptrdiff_t width = machine.info.width;
+    // Column cx of the upper centre row and of the lower one (the same row on an odd box).
+    uint8_t* top = w.row(el.cy) + el.cx;
+    uint8_t* bottom = w.row(el.cy + el.ey) + el.cx;
+    const bytes16 colors = bytes16_splat(color);
+    auto store = [colors, color](uint8_t* p, int n) {
+        if (n <= 16)
+            store_first_bytes(p, colors, n);
+        else
+            std::memset(p, color, static_cast<std::size_t>(n));
+    };
+    const int ex = el.ex;
+    for (int k = 0; k <= el.b; k++, top -= width, bottom += width) {
+        const int e = t[k];
+        const bool bottom_in = el.ey || k;
+        if (!fill) {
+            const int inner = std::min(t[k + 1] + 1, e);
+            if (1 - inner < ex + inner) {
+                // Two spans: -e..-inner and ex+inner..ex+e.
+                const int n = e - inner + 1;
+                store(top - e, n);
+                store(top + ex + inner, n);
+                if (bottom_in) {
+                    store(bottom - e, n);
+                    store(bottom + ex + inner, n);
+                }
+                continue;
+            }
+        }
+        const int n = 2 * e + ex + 1;
+        store(top - e, n);
+        if (bottom_in) store(bottom - e, n);
+    }
+    return true;
+}
+}  // namespace
+
 void raster_ellipse(bool fill, int x1, int y1, int x2, int y2, uint8_t color, const uint8_t* mask) {
     const uint8_t* m = fill ? mask : nullptr;
     const Rect r = visible();
     if (r.empty()) return;
     const Ellipse el(x1, y1, x2, y2);
+    if (el.x1 >= r.x1 && el.x2 <= r.x2 && el.y1 >= r.y1 && el.y2 <= r.y2 && solid(m) &&
+        solid_ellipse_inside(el, fill, color))
+        return;
     const int ya = std::max(el.y1, r.y1), yb = std::min(el.y2, r.y2);
     if (ya > yb) return;
     const ScreenWrite w(ya, yb);

@@ -29,7 +29,7 @@ void notify() {
 }  // namespace
 
 void speaker_reset() {
-    machine.port61 = 0x30;
+    machine.port61 = SPEAKER_PORT_POWER_ON;
     machine.timer_divisor = 0;
     machine.timer_low_next = true;
     machine.timer_low = 0;

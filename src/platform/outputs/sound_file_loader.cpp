@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "run/module.h"
+#include "outputs/module.h"
 #include "outputs/output_file.h"
 #include "outputs/sound_file.h"
 

@@ -13,7 +13,7 @@
 #include "machine/front_end.h"
 #include "machine/machine.h"
 #include "outputs/output_file.h"
-#include "run/module.h"
+#include "outputs/module.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // window is shown, so a headless run starts without them.
 #include <string>
 
-#include "run/module.h"
+#include "outputs/module.h"
 
 #include "outputs/sound_device.h"
 #include "outputs/window.h"

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "run/call_log.h"
+#include "machine/call_log.h"
+#include "outputs/log_file.h"
+#include "run/watch.h"
 #include "machine/glyphs.h"
 #include "machine/front_end.h"
 #include "machine/machine.h"
@@ -21,6 +21,7 @@
 #include "dos/console.h"
 #include "dos/pc_input.h"
 #include "dos/signals.h"
+#include "pc_facts.h"
 #include "pc_services.h"
 #include "outputs/picture_file.h"
 #include "outputs/sound_device.h"
@@ -88,67 +89,6 @@ int open_record(const PcSettings& s) {
     return fd;
 }
 
-// The watch on the script's folder: editors that save by rename or by delete-and-create
-// replace the file, so its name is watched, not its inode.
-int watch_fd = -1;
-std::string watch_name;
-
-int watch_start(const std::string& script) {
-    const size_t slash = script.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : script.substr(0, slash);
-    watch_name = slash == std::string::npos ? script : script.substr(slash + 1);
-    watch_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch_fd < 0) return -1;
-    if (inotify_add_watch(watch_fd, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
-        const int e = errno;
-        close(watch_fd), watch_fd = -1;
-        errno = e;
-        return -1;
-    }
-    return watch_fd;
-}
-
-// True when the queued events hold a save of the script; drains them.
-bool watch_drain() {
-    alignas(inotify_event) char events[4096];
-    bool saved = false;
-    ssize_t n;
-    while ((n = read(watch_fd, events, sizeof events)) > 0)
-        for (ssize_t at = 0; at < n;) {
-            const inotify_event* e = reinterpret_cast<const inotify_event*>(events + at);
-            if (e->len && watch_name == e->name) saved = true;
-            at += static_cast<ssize_t>(sizeof *e + e->len);
-        }
-    return saved;
-}
-
-// Called by the front end; a save ends the run once the burst of events it makes is over.
-void watch_check() {
-    if (!watch_drain()) return;
-    pollfd p{watch_fd, POLLIN, 0};
-    for (int quiet_polls = 0; quiet_polls < 20 && poll(&p, 1, 50) > 0; quiet_polls++) watch_drain();
-    throw WatchRerun{};
-}
-
-void watch_stop() {
-    front_end.watch = nullptr;
-    front_end.watch_fd = -1;
-    if (watch_fd >= 0) close(watch_fd);
-    watch_fd = -1;
-}
-
-void note_run_time() {
-    char when[32] = "";
-    const time_t now = time(nullptr);
-    struct tm local;
-    if (localtime_r(&now, &local)) strftime(when, sizeof when, "run at %H:%M:%S", &local);
-    if (front_end.title_note) front_end.title_note(when);
-}
-
-}  // namespace
-
-namespace {
-
 // The script's descriptor, or -1 with errno. A folder opens but is no script (EISDIR); a FIFO
 // or a device is read as a stream.
 int open_script(const char* path) {
@@ -195,7 +135,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     // Undoes what was opened so far when an output or the script cannot be opened.
     auto abandon = [&]() {
         output_abandon(&picture_output);
-        call_log_abandon();
+        log_file_abandon();
         sound_file_reset();
         video_reset();
         close_scripts();
@@ -217,7 +157,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         std::fprintf(stderr, "zyp: cannot create picture %s: %s\n", picture.c_str(), error.c_str());
         return abandon();
     }
-    if (!s.log.empty() && !call_log_open(s.log.c_str(), &error)) {
+    if (!s.log.empty() && !log_file_open(s.log.c_str(), &error)) {
         std::fprintf(stderr, "zyp: cannot create call log %s: %s\n", s.log.c_str(), error.c_str());
         return abandon();
     }
@@ -252,16 +192,12 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         }
     }
     if (s.watch) {
-        if (watch_start(s.scripts[0]) < 0) {
+        if (!watch_start(s.scripts[0])) {
             std::fprintf(stderr, "zyp: cannot watch script %s: %s\n", script_names[0], std::strerror(errno));
             return abandon();
         }
-        front_end.watch_fd = watch_fd;
-        front_end.watch = watch_check;
     }
-    if (s.tint != 0 && !machine_monochrome_monitor(s.monitor))
-        std::fprintf(stderr, "zyp: --tint=%s has no effect: the %s monitor shows colours\n", pc_tint_name(s.tint),
-                     pc_monitor_name(s.monitor));
+    std::fputs(s.notes.c_str(), stderr);
     machine_reset(s.adapter, s.monitor, s.memory_kb, headless, PHOSPHORS[s.tint]);
     picture_file_shape({s.png_scale, s.png_aspect});
     speaker_clear_listeners();
@@ -308,7 +244,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
                 std::fprintf(stderr, "zyp: cannot read script %s: %s\n", script_names[0], std::strerror(errno));
                 pc_input_from_memory("", 0);
             }
-            speaker_port_write(0x61, 0x30);   // a tone cut off by the save stops
+            speaker_port_write(SPEAKER_PORT, SPEAKER_PORT_POWER_ON);   // a tone cut off by the save stops
             if (front_end.input_cursor) front_end.input_cursor(0, 0);   // and a key wait's cursor
             machine_reset(s.adapter, s.monitor, s.memory_kb, headless, PHOSPHORS[s.tint]);
             machine.first_wait_served = true;
@@ -318,7 +254,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         dos_warnings_reset(s.quiet);
         dos_pace_reset(static_cast<uint32_t>(s.pace_ms));
         if (reset) reset();
-        if (s.watch) note_run_time();
+        if (s.watch) watch_note_run();
         try {
             program();
         } catch (const DosExit& e) {
@@ -340,7 +276,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
 
     // Complete the outputs: each failure is reported and makes the exit status 1.
     const Snapshot* screen = machine_capture();
-    if (call_log_file && !call_log_close(&error)) {
+    if (call_log_file && !log_file_close(&error)) {
         std::fprintf(stderr, "zyp: cannot write call log %s: %s\n", s.log.c_str(), error.c_str());
         status = 1;
     }

@@ -33,6 +33,7 @@ struct PcSettings {
     bool png_aspect = false;         // the picture at 4:3
     int tint = 0;                    // a monochrome monitor's phosphor: white, green, amber, paperwhite
     bool speaker_cone = false;       // the small speaker's sound, not the ideal square wave
+    std::string notes;               // said once at the start: settings that do nothing in this run
 };
 
 

@@ -2,18 +2,24 @@
 // --version. One table holds every option: getopt's, the help text and the checks follow it.
 #include "run/settings.h"
 
+#include <fcntl.h>
 #include <getopt.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "outputs/sound_file.h"
 #include "outputs/video.h"
 #include "run/pc_runner.h"
+#include "machine/adapters.h"
 #include "machine/machine.h"
 #include "zyp_limits.h"
 
@@ -30,10 +36,6 @@ struct Name {
     int16_t code;
 };
 
-constexpr Name ADAPTERS[] = {{"cga", 2},   {"ega", 4},   {"vga", 8},   {"mcga", 16}, {"hgc", 32},
-                             {"ocga", 66}, {"oega", 68}, {"ovga", 72}, {"none", 0}};
-constexpr Name MONITORS[] = {
-    {"mono", 1}, {"color", 2}, {"enhanced", 4}, {"analog-mono", 8}, {"analog-color", 16}};
 constexpr Name MEMORY[] = {{"64", 64}, {"256", 256}};
 constexpr Name ENCODINGS[] = {{"auto", PC_ENCODING_AUTO}, {"cp437", PC_ENCODING_CP437}, {"utf-8", PC_ENCODING_UTF8}};
 constexpr Name TINTS[] = {{"white", 0}, {"green", 1}, {"amber", 2}, {"paperwhite", 3}};
@@ -132,13 +134,14 @@ int bad_usage(const std::string& message) {
 // "--adapter" or "-a" as the user may have written it.
 std::string spelled(const Option& o) { return std::string("--") + o.name; }
 
-// A value from a table of names; the message lists them.
-bool choose(const Option& o, const char* v, const Name* table, size_t n, int16_t* code, const char* what,
+// A value from a table of rows with a name and a code; the message lists the names.
+template <typename Row, size_t N>
+bool choose(const Option& o, const char* v, const Row (&table)[N], int16_t* code, const char* what,
             std::string* message) {
-    for (size_t i = 0; i < n; i++)
-        if (std::strcmp(table[i].name, v) == 0) return *code = table[i].code, true;
+    for (const Row& row : table)
+        if (std::strcmp(row.name, v) == 0) return *code = row.code, true;
     *message = std::string("unknown ") + what + " '" + v + "' for " + spelled(o) + " (";
-    for (size_t i = 0; i < n; i++) *message += std::string(i ? ", " : "") + table[i].name;
+    for (size_t i = 0; i < N; i++) *message += std::string(i ? ", " : "") + table[i].name;
     *message += ")";
     return false;
 }
@@ -159,13 +162,14 @@ bool parse_size(const char* v, int* w, int* h) {
     const char* x = std::strchr(v, 'x');
     if (!x) return false;
     const std::string width(v, x);
-    return parse_int(width.c_str(), 16, 3840, w) && parse_int(x + 1, 16, 2160, h) && *w % 2 == 0 && *h % 2 == 0;
+    return parse_int(width.c_str(), MIN_VIDEO_SIDE, MAX_VIDEO_WIDTH, w) && parse_int(x + 1, MIN_VIDEO_SIDE, MAX_VIDEO_HEIGHT, h) &&
+           *w % 2 == 0 && *h % 2 == 0;
 }
 
 // What is wrong with the option getopt_long refused, said as GNU tools say it. optopt holds
 // the option's value for a short one and for a long one whose value is missing or not
 // allowed, 0 for an unknown or ambiguous long one; argv[optind - 1] is then the long one.
-int option_error(int result, int argc, char** argv) {
+std::string option_error(int result, int argc, char** argv) {
     const char* a = optind >= 1 && optind - 1 < argc ? argv[optind - 1] : "";
     const bool long_form = std::strncmp(a, "--", 2) == 0 && a[2];
     const char* eq = long_form ? std::strchr(a, '=') : nullptr;
@@ -173,29 +177,257 @@ int option_error(int result, int argc, char** argv) {
     const Option* known = optopt ? option_of(optopt) : nullptr;
     if (optopt && !(long_form && known && std::strncmp(known->name, name.c_str(), name.size()) == 0)) {
         const std::string flag = std::string("-") + static_cast<char>(optopt);
-        return bad_usage(result == ':' ? "missing value for " + flag : "unknown option " + flag);
+        return result == ':' ? "missing value for " + flag : "unknown option " + flag;
     }
-    if (known) return bad_usage(result == ':' ? "missing value for " + spelled(*known) : spelled(*known) + " takes no value");
+    if (known) return result == ':' ? "missing value for " + spelled(*known) : spelled(*known) + " takes no value";
     std::string matches;
     int count = 0;
     for (const Option& o : OPTIONS)
         if (std::strncmp(o.name, name.c_str(), name.size()) == 0) matches += std::string(count++ ? ", --" : "--") + o.name;
-    if (count > 1) return bad_usage("ambiguous option '--" + name + "' (" + matches + ")");
-    return bad_usage(std::string("unknown option '") + (long_form ? "--" + name : std::string(a)) + "'");
+    if (count > 1) return "ambiguous option '--" + name + "' (" + matches + ")";
+    return std::string("unknown option '") + (long_form ? "--" + name : std::string(a)) + "'";
+}
+
+// What the command line named, for the choices and notes that depend on it.
+struct Given {
+    bool monitor = false, memory = false, fps = false, video_size = false;
+    bool window = false, headless = false;
+};
+
+// The options a script's #! line may set: how the PC it was written for is built.
+bool set_by_hash_bang(int id) {
+    return id == OPT_ADAPTER || id == OPT_MONITOR || id == OPT_MEMORY || id == OPT_TINT || id == OPT_SPEAKER;
+}
+
+// A FILE value: not empty, and for the formats by name a known extension.
+std::string file_value(const Option& o, const char* v, std::string* into) {
+    if (!*v) return "missing file name for " + spelled(o);
+    *into = v;
+    return "";
+}
+
+// Sets one option of the settings; a message when its value is bad.
+std::string apply(const Option& o, const char* v, PcSettings* s, Given* g) {
+    std::string message;
+    int16_t code = 0;
+    switch (o.id) {
+    case OPT_ADAPTER:
+        if (choose(o, v, ADAPTERS, &s->adapter, "adapter", &message)) s->adapter_name = v;
+        break;
+    case OPT_MONITOR: g->monitor |= choose(o, v, MONITORS, &s->monitor, "monitor", &message); break;
+    case OPT_MEMORY: g->memory |= choose(o, v, MEMORY, &s->memory_kb, "video memory size", &message); break;
+    case OPT_PNG: return file_value(o, v, &s->png);
+    case OPT_PNG_SCALE:
+        if (!parse_int(v, 1, 8, &s->png_scale)) message = "--png-scale must be 1 to 8, not '" + std::string(v) + "'";
+        break;
+    case OPT_PNG_ASPECT: s->png_aspect = true; break;
+    case OPT_AUDIO:
+        message = file_value(o, v, &s->audio);
+        if (message.empty() && sound_file_format(v) == SOUND_NONE)
+            message = std::string("sound file names for --audio end in ") + SOUND_FILE_EXTENSIONS + ", not '" + v + "'";
+        break;
+    case OPT_VIDEO:
+        message = file_value(o, v, &s->video);
+        if (message.empty() && video_format(v) == VIDEO_NONE)
+            message = std::string("video file names for --video end in ") + VIDEO_FILE_EXTENSIONS + ", not '" + v + "'";
+        break;
+    case OPT_FPS:
+        g->fps = true;
+        if (!parse_int(v, 1, MAX_VIDEO_FPS, &s->fps))
+            message = "--fps must be 1 to " + std::to_string(MAX_VIDEO_FPS) + ", not '" + std::string(v) + "'";
+        break;
+    case OPT_VIDEO_SIZE:
+        g->video_size = true;
+        if (!parse_size(v, &s->video_width, &s->video_height))
+            message = "--video-size must be WxH, even, from 16x16 to 3840x2160, not '" + std::string(v) + "'";
+        break;
+    case OPT_PACE:
+        if (!parse_int(v, 0, MAX_PACE_MS, &s->pace_ms))
+            message = "--pace must be 0 to " + std::to_string(MAX_PACE_MS) + " ms, not '" + std::string(v) + "'";
+        break;
+    case OPT_TINT:
+        if (choose(o, v, TINTS, &code, "tint", &message)) s->tint = code;
+        break;
+    case OPT_SPEAKER:
+        if (choose(o, v, SPEAKERS, &code, "speaker", &message)) s->speaker_cone = code == 1;
+        break;
+    case OPT_LOG: return file_value(o, v, &s->log);
+    case OPT_RECORD: return file_value(o, v, &s->record);
+    case OPT_QUIET: s->quiet = true; break;
+    case OPT_STRICT: s->strict = true; break;
+    case OPT_ENCODING:
+        if (choose(o, v, ENCODINGS, &code, "encoding", &message)) s->encoding = static_cast<PcEncoding>(code);
+        break;
+    case OPT_WATCH: s->watch = true; break;
+    case OPT_HEADLESS: g->headless = true; break;
+    case OPT_WINDOW: g->window = true; break;
+    }
+    return message;
+}
+
+// The options of argv (argv[0] the program), each handed to take as getopt_long finds it;
+// take's message, or getopt's refusal, goes to refuse, which says whether the scan stops.
+// Returns the first argument that is no option, or -1 when the scan stopped.
+template <typename Take, typename Refuse>
+int scan_options(int argc, char** argv, Take take, Refuse refuse) {
+    static option longs[std::size(OPTIONS) + 1];
+    for (size_t i = 0; i < std::size(OPTIONS); i++)
+        longs[i] = {OPTIONS[i].name, OPTIONS[i].value ? required_argument : no_argument, nullptr, OPTIONS[i].id};
+    opterr = 0;
+    optind = 0;   // a fresh scan (the tests parse many command lines in one process)
+    for (;;) {
+        optopt = 0;
+        const int c = getopt_long(argc, argv, SHORT_OPTIONS, longs, nullptr);
+        if (c == -1) return optind;
+        const std::string message = c == '?' || c == ':' ? option_error(c, argc, argv) : take(*option_of(c), optarg);
+        if (!message.empty() && refuse(message)) return -1;
+    }
+}
+
+// The options after "zyp" on a script's first line when it is a #! line naming zyp, split at
+// blanks (as env -S splits them); empty otherwise. Only a regular file is looked at, so a
+// pipe's first line is left for the run.
+std::vector<std::string> hash_bang_words(const std::string& script) {
+    std::vector<std::string> words;
+    // Not even opened otherwise: a FIFO's writer would see its reader go away.
+    struct stat st;
+    if (script == "-" || stat(script.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return words;
+    const int fd = open(script.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return words;
+    char line[MAX_HASH_BANG_LINE];
+    ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? pread(fd, line, sizeof line, 0) : -1;
+    close(fd);
+    if (n < 2 || line[0] != '#' || line[1] != '!') return words;
+    const char* end = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(n)));
+    bool naming_zyp = false;
+    for (const char* p = line + 2; p < (end ? end : line + n);) {
+        const char* q = p;
+        while (q < (end ? end : line + n) && !std::isspace(static_cast<unsigned char>(*q))) q++;
+        const std::string word(p, q);
+        const size_t slash = word.rfind('/');
+        if (naming_zyp && !word.empty()) words.push_back(word);
+        if (!naming_zyp && word.substr(slash == std::string::npos ? 0 : slash + 1) == "zyp") naming_zyp = true;
+        p = q + 1;
+    }
+    return naming_zyp ? words : std::vector<std::string>{};
+}
+
+// Applies the adapter, monitor, memory, tint and speaker options of the first script's #!
+// line; any other option or word there is warned of and left alone, as is a bad value.
+void apply_hash_bang(const std::string& script, PcSettings* s, Given* g) {
+    std::vector<std::string> words = hash_bang_words(script);
+    if (words.empty()) return;
+    std::string zyp = "zyp";
+    std::vector<char*> argv{zyp.data()};
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    auto warn = [&](const std::string& text) {
+        if (!s->quiet) std::fprintf(stderr, "%s:1: warning: %s on the #! line: ignored\n", script.c_str(), text.c_str());
+        return false;
+    };
+    const int argc = static_cast<int>(argv.size()) - 1;
+    const int rest = scan_options(
+        argc, argv.data(),
+        [&](const Option& o, const char* v) -> std::string {
+            if (set_by_hash_bang(o.id)) return apply(o, v, s, g);
+            return spelled(o);
+        },
+        warn);
+    for (int i = rest; i < argc; i++) warn(std::string("'") + argv[i] + "'");
+}
+
+// The lines a run says once at its start about settings that do nothing in it.
+std::string idle_settings(const PcSettings& s, const Given& g) {
+    std::string said;
+    if (s.tint != 0 && !machine_monochrome_monitor(s.monitor))
+        said += std::string("zyp: --tint=") + pc_tint_name(s.tint) + " has no effect: the " + pc_monitor_name(s.monitor) +
+                " monitor shows colours\n";
+    if (g.memory && adapter_info(s.adapter)->memory_kb != MEMORY_OF_SETTINGS)
+        said += "zyp: --memory has no effect: only an EGA's video memory can be chosen, not the " +
+                std::string(pc_adapter_name(s.adapter)) + "'s\n";
+    for (const auto& [given, name] : {std::pair{g.fps, "--fps"}, std::pair{g.video_size, "--video-size"}})
+        if (given && s.video.empty()) said += std::string("zyp: ") + name + " has no effect without --video\n";
+    return said;
+}
+
+bool display_is_available() {
+#ifdef __EMSCRIPTEN__
+    return true;   // the page shows the screen
+#else
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland);
+#endif
+}
+
+// The checks between options, and the window or headless choice; a message for a refusal.
+std::string settle(PcSettings* s, const Given& g) {
+    // One output at most on standard output, where the texts then give way to it.
+    const char* on_stdout = nullptr;
+    for (const auto& [name, path] : {std::pair<const char*, const std::string*>{"--png", &s->png},
+                                     {"--log", &s->log}, {"--audio", &s->audio}, {"--video", &s->video}}) {
+        if (*path != "-") continue;
+        if (on_stdout) return std::string("only one output can go to standard output, not ") + on_stdout + " and " + name;
+        on_stdout = name;
+    }
+    if (s->record == "-") return "--record appends to a file, not to standard output";
+    if (s->fps > MAX_GIF_FPS && video_format(s->video.c_str()) == VIDEO_GIF)
+        return "--fps must be 1 to " + std::to_string(MAX_GIF_FPS) + " for a .gif, whose delays are hundredths of a second, not " +
+               std::to_string(s->fps);
+    if (g.window && g.headless) return "cannot combine --window with --headless";
+    bool window = g.window;
+    if (s->watch) {
+        // The reruns are shown, so a watch is a window run.
+        if (s->scripts.size() != 1 || s->scripts[0] == "-") return "--watch needs one script file";
+        if (g.headless) return "cannot combine --watch with --headless";
+        if (!s->audio.empty()) return "cannot combine --watch with --audio";
+        if (!s->video.empty()) return "cannot combine --watch with --video";
+        window = true;
+    }
+    const bool display_available = display_is_available();
+    s->window_requested = window;
+    if (window && !display_available) return "";   // said by the caller: no fault of usage
+    // A picture or a video without --window is a batch job; otherwise a display means a window.
+    s->headless = g.headless || (!window && (!s->png.empty() || !s->video.empty() || !display_available));
+    if (!g.monitor) s->monitor = pc_usual_monitor(s->adapter);
+    s->notes = idle_settings(*s, g);
+    return "";
+}
+
+// The command line's options and scripts into s; 0 after --help or --version, 2 for a bad
+// usage (said), else -1.
+int parse_command_line(int argc, char** argv, PcSettings* s, Given* g) {
+    std::string refused;
+    const int first = scan_options(
+        argc, argv,
+        [&](const Option& o, const char* v) -> std::string {
+            if (o.id == OPT_HELP) print_help();
+            if (o.id == OPT_VERSION) std::printf("zyp %s\n", ZYP_VERSION);
+            if (o.id == OPT_HELP || o.id == OPT_VERSION) return "\n";   // done: no refusal
+            return apply(o, v, s, g);
+        },
+        [&](const std::string& message) { return refused = message, true; });
+    if (refused == "\n") return 0;
+    if (first < 0) return bad_usage(refused);
+    for (int i = first; i < argc; i++) {
+        if (s->scripts.size() == MAX_SCRIPTS)
+            return bad_usage("at most " + std::to_string(MAX_SCRIPTS) + " scripts, not also '" + argv[i] + "'");
+        if (!*argv[i]) return bad_usage("an empty script name");
+        s->scripts.push_back(argv[i]);
+    }
+    return -1;
 }
 
 }  // namespace
 
 const char* pc_adapter_name(int16_t code) {
-    for (const Name& n : ADAPTERS)
-        if (n.code == code) return n.name;
-    return "?";
+    const AdapterInfo* a = adapter_info(code);
+    return a ? a->name : "?";
 }
 
 const char* pc_monitor_name(int16_t code) {
-    for (const Name& n : MONITORS)
-        if (n.code == code) return n.name;
-    return "?";
+    const MonitorInfo* m = monitor_info(code);
+    return m ? m->name : "?";
 }
 
 const char* pc_tint_name(int tint) {
@@ -205,134 +437,33 @@ const char* pc_tint_name(int tint) {
 }
 
 int16_t pc_usual_monitor(int16_t adapter) {
-    switch (adapter) {
-    case 2:
-    case 66: return 2;
-    case 4:
-    case 68: return 4;
-    case 32: return 1;
-    default: return 16;
-    }
+    const AdapterInfo* a = adapter_info(adapter);
+    return a ? a->usual_monitor : _ANALOGCOLOR;
 }
 
 int pc_bad_usage(const std::string& message) { return bad_usage(message); }
 
 int pc_parse_settings(int argc, char** argv, PcSettings* s) {
-    static option longs[std::size(OPTIONS) + 1];
-    for (size_t i = 0; i < std::size(OPTIONS); i++)
-        longs[i] = {OPTIONS[i].name, OPTIONS[i].value ? required_argument : no_argument, nullptr, OPTIONS[i].id};
-    longs[std::size(OPTIONS)] = {nullptr, 0, nullptr, 0};
-
-    bool monitor_given = false, window = false, headless = false;
-    opterr = 0;
-    optind = 0;   // a fresh scan (the tests parse many command lines in one process)
-    for (;;) {
-        optopt = 0;
-        const int c = getopt_long(argc, argv, SHORT_OPTIONS, longs, nullptr);
-        if (c == -1) break;
-        if (c == '?' || c == ':') return option_error(c, argc, argv);
-        const Option& o = *option_of(c);
-        const char* v = optarg;
-        std::string message;
-        int16_t code = 0;
-        // A FILE value: not empty, and for the formats by name a known extension.
-        auto file = [&](std::string* into) {
-            if (!*v) return message = "missing file name for " + spelled(o), false;
-            *into = v;
-            return true;
-        };
-        switch (c) {
-        case OPT_HELP: print_help(); return 0;
-        case OPT_VERSION: std::printf("zyp %s\n", ZYP_VERSION); return 0;
-        case OPT_ADAPTER:
-            if (!choose(o, v, ADAPTERS, std::size(ADAPTERS), &s->adapter, "adapter", &message)) break;
-            s->adapter_name = v;
-            break;
-        case OPT_MONITOR:
-            if (choose(o, v, MONITORS, std::size(MONITORS), &s->monitor, "monitor", &message)) monitor_given = true;
-            break;
-        case OPT_MEMORY: choose(o, v, MEMORY, std::size(MEMORY), &s->memory_kb, "video memory size", &message); break;
-        case OPT_PNG: file(&s->png); break;
-        case OPT_PNG_SCALE:
-            if (!parse_int(v, 1, 8, &s->png_scale)) message = "--png-scale must be 1 to 8, not '" + std::string(v) + "'";
-            break;
-        case OPT_PNG_ASPECT: s->png_aspect = true; break;
-        case OPT_AUDIO:
-            if (file(&s->audio) && sound_file_format(v) == SOUND_NONE)
-                message = std::string("sound file names for --audio end in ") + SOUND_FILE_EXTENSIONS + ", not '" + v + "'";
-            break;
-        case OPT_VIDEO:
-            if (file(&s->video) && video_format(v) == VIDEO_NONE)
-                message = std::string("video file names for --video end in ") + VIDEO_FILE_EXTENSIONS + ", not '" + v + "'";
-            break;
-        case OPT_FPS:
-            if (!parse_int(v, 1, 120, &s->fps)) message = "--fps must be 1 to 120, not '" + std::string(v) + "'";
-            break;
-        case OPT_VIDEO_SIZE:
-            if (!parse_size(v, &s->video_width, &s->video_height))
-                message = "--video-size must be WxH, even, from 16x16 to 3840x2160, not '" + std::string(v) + "'";
-            break;
-        case OPT_PACE:
-            if (!parse_int(v, 0, 60000, &s->pace_ms)) message = "--pace must be 0 to 60000 ms, not '" + std::string(v) + "'";
-            break;
-        case OPT_TINT:
-            if (choose(o, v, TINTS, std::size(TINTS), &code, "tint", &message)) s->tint = code;
-            break;
-        case OPT_SPEAKER:
-            if (choose(o, v, SPEAKERS, std::size(SPEAKERS), &code, "speaker", &message)) s->speaker_cone = code == 1;
-            break;
-        case OPT_LOG: file(&s->log); break;
-        case OPT_RECORD: file(&s->record); break;
-        case OPT_QUIET: s->quiet = true; break;
-        case OPT_STRICT: s->strict = true; break;
-        case OPT_ENCODING:
-            if (choose(o, v, ENCODINGS, std::size(ENCODINGS), &code, "encoding", &message))
-                s->encoding = static_cast<PcEncoding>(code);
-            break;
-        case OPT_WATCH: s->watch = true; break;
-        case OPT_HEADLESS: headless = true; break;
-        case OPT_WINDOW: window = true; break;
-        }
-        if (!message.empty()) return bad_usage(message);
+    Given given;
+    int status = parse_command_line(argc, argv, s, &given);
+    if (status >= 0) return status;
+    if (!s->scripts.empty()) {
+        // The script's own settings come first and the command line's are applied over them.
+        const PcSettings command_line = *s;
+        *s = PcSettings{};
+        s->quiet = command_line.quiet;
+        given = Given{};
+        apply_hash_bang(command_line.scripts[0], s, &given);
+        s->quiet = false;
+        s->scripts.clear();
+        status = parse_command_line(argc, argv, s, &given);
+        if (status >= 0) return status;
     }
-    for (int i = optind; i < argc; i++) {
-        if (s->scripts.size() == MAX_SCRIPTS)
-            return bad_usage("at most " + std::to_string(MAX_SCRIPTS) + " scripts, not also '" + argv[i] + "'");
-        if (!*argv[i]) return bad_usage("an empty script name");
-        s->scripts.push_back(argv[i]);
-    }
-    // One output at most on standard output, where the texts then give way to it.
-    const char* on_stdout = nullptr;
-    for (const auto& [name, path] : {std::pair<const char*, const std::string*>{"--png", &s->png},
-                                     {"--log", &s->log}, {"--audio", &s->audio}, {"--video", &s->video}}) {
-        if (*path != "-") continue;
-        if (on_stdout) return bad_usage(std::string("only one output can go to standard output, not ") + on_stdout + " and " + name);
-        on_stdout = name;
-    }
-    if (s->record == "-") return bad_usage("--record appends to a file, not to standard output");
-    if (window && headless) return bad_usage("cannot combine --window with --headless");
-    if (s->watch) {
-        // The reruns are shown, so a watch is a window run.
-        if (s->scripts.size() != 1 || s->scripts[0] == "-") return bad_usage("--watch needs one script file");
-        if (headless) return bad_usage("cannot combine --watch with --headless");
-        if (!s->audio.empty()) return bad_usage("cannot combine --watch with --audio");
-        if (!s->video.empty()) return bad_usage("cannot combine --watch with --video");
-        window = true;
-    }
-#ifdef __EMSCRIPTEN__
-    const bool display_available = true;   // the page shows the screen
-#else
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool display_available = (display && *display) || (wayland && *wayland);
-#endif
-    if (window && !display_available) {
+    const std::string message = settle(s, given);
+    if (!message.empty()) return bad_usage(message);
+    if (s->window_requested && !display_is_available()) {
         std::fprintf(stderr, "zyp: cannot open a window: no display (DISPLAY is not set)\n");
         return 2;
     }
-    // A picture or a video without --window is a batch job; otherwise a display means a window.
-    s->headless = headless || (!window && (!s->png.empty() || !s->video.empty() || !display_available));
-    s->window_requested = window;
-    if (!monitor_given) s->monitor = pc_usual_monitor(s->adapter);
     return -1;
 }

@@ -2,7 +2,7 @@
 // the window and sound file modules are linked in, and their entry points are found here by
 // the names the native loader looks up. The declarations below must be the loaders' types: a
 // mismatch is only found when the page calls the entry (a signature mismatch).
-#include "run/module.h"
+#include "outputs/module.h"
 
 #include <cstdint>
 #include <cstring>

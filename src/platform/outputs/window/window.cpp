@@ -457,6 +457,15 @@ extern "C" bool zyp_module_window_start(const char* adapter_name, bool as_consol
         SDL_Quit();
         return false;
     }
+    // SDL_VIDEODRIVER in the environment wins over the hint; a driver that draws nowhere
+    // would leave the run waiting for a key no one can press.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const char* blind : {"dummy", "offscreen", "evdev"})
+        if (driver && std::strcmp(driver, blind) == 0) {
+            *error = std::string("the video driver '") + driver + "' (SDL_VIDEODRIVER) shows nothing";
+            SDL_Quit();
+            return false;
+        }
     title = "ZYP - ";
     for (const char* p = adapter_name; *p; p++) title += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     console = as_console;

@@ -1,41 +1,11 @@
 // call_log.cpp: formatting of the call log lines.
-#include "run/call_log.h"
+#include "machine/call_log.h"
 
 #include <cstdarg>
 
 #include "machine/machine.h"
-#include "outputs/output_file.h"
 
 std::FILE* call_log_file = nullptr;
-
-namespace {
-OutputFile log_output;
-}
-
-bool call_log_open(const char* path, std::string* error) {
-    call_log_abandon();
-    // A pipe or a terminal shows the log as it is written.
-    if (!output_open(&log_output, path, error, true)) return false;
-    call_log_file = output_stream(&log_output);
-    if (!call_log_file) {
-        *error = "out of memory";
-        call_log_abandon();
-        return false;
-    }
-    static char buffer[1 << 16];
-    std::setvbuf(call_log_file, buffer, _IOFBF, sizeof buffer);
-    return true;
-}
-
-bool call_log_close(std::string* error) {
-    call_log_file = nullptr;
-    return output_commit(&log_output, error);
-}
-
-void call_log_abandon() {
-    call_log_file = nullptr;
-    output_abandon(&log_output);
-}
 
 void call_log(const char* format, ...) {
     if (!call_log_file) return;

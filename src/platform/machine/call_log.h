@@ -3,18 +3,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 
-// The open log, or null when the run keeps no log. Callers test it before formatting, so a
-// run without a log pays one branch per call.
+// The stream the runner hands the machine (outputs/log_file.h), or null when the run keeps no
+// log. Callers test it before formatting, so a run without a log pays one branch per call.
 extern std::FILE* call_log_file;
-
-// Starts a log to path, written whole or not at all (output_file.h); false with a message.
-bool call_log_open(const char* path, std::string* error);
-// Completes the log; false with a message when it could not be written (the old file stays).
-bool call_log_close(std::string* error);
-// Drops a log being written.
-void call_log_abandon();
 
 // Writes "<ms> " then the formatted text and a newline.
 void call_log(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,10 +1,11 @@
 // module.cpp: finding and loading the optional modules.
-#include "run/module.h"
+#include "outputs/module.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -18,9 +19,26 @@ std::string executable_dir() {
     return slash == std::string::npos ? "." : dir.substr(0, slash);
 }
 
+// The module's own word, "video" for zyp_video, as ZYP_MODULES_LEFT_OUT names it.
+const char* module_word(const char* name) { return std::strncmp(name, "zyp_", 4) == 0 ? name + 4 : name; }
+
+// True when the build left the module out.
+bool left_out(const char* name) {
+    const char* word = module_word(name);
+    const size_t n = std::strlen(word);
+    static const char* const list = ZYP_MODULES_LEFT_OUT;
+    for (const char* p = list; (p = std::strstr(p, word)); p += n)
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    return false;
+}
+
 }  // namespace
 
 void* module_load(const char* name, std::string* error) {
+    if (left_out(name)) {
+        *error = std::string("this zyp was built without its ") + module_word(name) + " module";
+        return nullptr;
+    }
     const std::string dir = executable_dir();
     const std::string file = std::string("lib") + name + ".so";
     std::string first_error;

@@ -1,0 +1,34 @@
+// log_file.cpp: the call log's file.
+#include "outputs/log_file.h"
+
+#include "machine/call_log.h"
+#include "outputs/output_file.h"
+
+namespace {
+OutputFile log_output;
+}
+
+bool log_file_open(const char* path, std::string* error) {
+    log_file_abandon();
+    // A pipe or a terminal shows the log as it is written.
+    if (!output_open(&log_output, path, error, true)) return false;
+    call_log_file = output_stream(&log_output);
+    if (!call_log_file) {
+        *error = "out of memory";
+        log_file_abandon();
+        return false;
+    }
+    static char buffer[1 << 16];
+    std::setvbuf(call_log_file, buffer, _IOFBF, sizeof buffer);
+    return true;
+}
+
+bool log_file_close(std::string* error) {
+    call_log_file = nullptr;
+    return output_commit(&log_output, error);
+}
+
+void log_file_abandon() {
+    call_log_file = nullptr;
+    output_abandon(&log_output);
+}
