@@ -27,6 +27,7 @@
 #include "outputs/sound_device.h"
 #include "outputs/sound_file.h"
 #include "machine/speaker.h"
+#include "outputs/terminal.h"
 #include "outputs/video.h"
 #include "outputs/window.h"
 
@@ -109,7 +110,16 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     if (!headless) {
         // Typed lines come from the window when standard input is the terminal.
         const bool console = stdin_only && isatty(0);
-        if (!window_start(s.adapter_name.c_str(), console, &error)) {
+        if (s.terminal >= 0) {
+            if (!terminal_start(s.terminal, console, &error)) {
+                if (s.terminal_requested) {
+                    std::fprintf(stderr, "zyp: cannot draw in the terminal: %s\n", error.c_str());
+                    return 2;
+                }
+                std::fprintf(stderr, "zyp: not drawn in the terminal (%s): drawing headless\n", error.c_str());
+                headless = true;
+            }
+        } else if (!window_start(s.adapter_name.c_str(), console, &error)) {
             if (s.window_requested) {
                 std::fprintf(stderr, "zyp: cannot open a window: %s\n", error.c_str());
                 return 2;
@@ -141,7 +151,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
         close_scripts();
         if (record_fd >= 0) console_record(-1), close(record_fd);
         watch_stop();
-        if (!headless) window_stop();
+        if (!headless) s.terminal >= 0 ? terminal_stop() : window_stop();
         return 2;
     };
     // Every output is checked before the run, so a typo never costs a whole run. Nothing is
@@ -335,7 +345,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     if (!headless) {
         pc_input_set_idle(nullptr);
         sound_device_close();
-        window_stop();
+        s.terminal >= 0 ? terminal_stop() : window_stop();
     }
     close_scripts();
     return status;

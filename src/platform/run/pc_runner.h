@@ -18,6 +18,8 @@ struct PcSettings {
     std::string record;          // lines typed in the window are appended here
     bool headless = true;
     bool window_requested = false;   // --window: no display is an error, not a fallback
+    int terminal = -1;               // drawn in the terminal: a TerminalKind (outputs/terminal.h), or -1
+    bool terminal_requested = false; // --terminal: a terminal that cannot be drawn in is an error
     bool default_picture = true;     // headless without --png: write zyp.png
     std::string adapter_name = "vga";
     bool quiet = false;              // no warnings on standard error

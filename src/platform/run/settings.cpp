@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "outputs/sound_file.h"
+#include "outputs/terminal.h"
 #include "outputs/video.h"
 #include "run/pc_runner.h"
 #include "machine/adapters.h"
 #include "machine/machine.h"
+#include "reference.h"
 #include "zyp_limits.h"
 
 #ifndef ZYP_VERSION
@@ -41,11 +43,18 @@ constexpr Name ENCODINGS[] = {{"auto", PC_ENCODING_AUTO}, {"cp437", PC_ENCODING_
 constexpr Name TINTS[] = {{"white", 0}, {"green", 1}, {"amber", 2}, {"paperwhite", 3}};
 static_assert(std::size(TINTS) == std::size(PHOSPHORS));
 constexpr Name SPEAKERS[] = {{"square", 0}, {"cone", 1}};
+constexpr Name TERMINALS[] = {{"auto", TERMINAL_AUTO},
+                              {"sixel", TERMINAL_SIXEL},
+                              {"kitty", TERMINAL_KITTY},
+                              {"iterm", TERMINAL_ITERM},
+                              {"symbols", TERMINAL_SYMBOLS}};
 
 enum OptionId {
     OPT_ADAPTER = 'a', OPT_MONITOR = 'm', OPT_PNG = 'o', OPT_QUIET = 'q', OPT_HELP = 'h', OPT_VERSION = 'V',
     OPT_MEMORY = 256, OPT_PNG_SCALE, OPT_PNG_ASPECT, OPT_AUDIO, OPT_VIDEO, OPT_FPS, OPT_VIDEO_SIZE, OPT_PACE,
     OPT_TINT, OPT_SPEAKER, OPT_LOG, OPT_STRICT, OPT_ENCODING, OPT_WATCH, OPT_RECORD, OPT_HEADLESS, OPT_WINDOW,
+    OPT_TERMINAL,
+    OPT_COMMANDS,
 };
 
 struct Option {
@@ -53,6 +62,7 @@ struct Option {
     int id;
     const char* value;   // the value's placeholder, or null for an option without one
     const char* help;
+    bool value_optional = false;   // --opt or --opt=VALUE, never --opt VALUE
 };
 
 // In the order of --help.
@@ -87,6 +97,12 @@ constexpr Option OPTIONS[] = {
     {"headless", OPT_HEADLESS, nullptr, "no window, virtual clock"},
     {"window", OPT_WINDOW, nullptr, "show the window (the default where there is a display,\n"
                                     "unless --png or --video is given)"},
+    {"terminal", OPT_TERMINAL, "KIND", "draw in the terminal: auto, sixel, kitty, iterm or\n"
+                                       "symbols (the default, auto, where there is no display,\n"
+                                       "standard input and output are a terminal and no\n"
+                                       "output file is asked for)", true},
+    {"commands", OPT_COMMANDS, nullptr, "show the language: every command, the colours\n"
+                                        "and the adapters"},
     {"help", OPT_HELP, nullptr, "show this help"},
     {"version", OPT_VERSION, nullptr, "show the version"},
 };
@@ -103,7 +119,7 @@ const Option* option_of(int id) {
 std::string option_title(const Option& o) {
     std::string t = o.id < 256 ? std::string("-") + static_cast<char>(o.id) + ", --" : std::string("    --");
     t += o.name;
-    if (o.value) t += std::string("=") + o.value;
+    if (o.value) t += o.value_optional ? std::string("[=") + o.value + "]" : std::string("=") + o.value;
     return t;
 }
 
@@ -114,7 +130,9 @@ void print_help() {
                 USAGE);
     for (const Option& o : OPTIONS) {
         std::string line = "  " + option_title(o);
-        line.resize(std::max<size_t>(line.size() + 2, HELP_COLUMN), ' ');
+        // A title too long for its column stands alone on its line.
+        if (line.size() + 2 > HELP_COLUMN) std::printf("%s\n", line.c_str()), line.clear();
+        line.resize(HELP_COLUMN, ' ');
         for (const char* h = o.help;;) {
             const char* nl = std::strchr(h, '\n');
             line.append(h, nl ? static_cast<size_t>(nl - h) : std::strlen(h));
@@ -192,6 +210,7 @@ std::string option_error(int result, int argc, char** argv) {
 struct Given {
     bool monitor = false, memory = false, fps = false, video_size = false;
     bool window = false, headless = false;
+    int16_t terminal = -1;   // --terminal's kind
 };
 
 // The options a script's #! line may set: how the PC it was written for is built.
@@ -261,6 +280,10 @@ std::string apply(const Option& o, const char* v, PcSettings* s, Given* g) {
     case OPT_WATCH: s->watch = true; break;
     case OPT_HEADLESS: g->headless = true; break;
     case OPT_WINDOW: g->window = true; break;
+    case OPT_TERMINAL:
+        code = TERMINAL_AUTO;
+        if (!v || choose(o, v, TERMINALS, &code, "terminal kind", &message)) g->terminal = code;
+        break;
     }
     return message;
 }
@@ -272,7 +295,9 @@ template <typename Take, typename Refuse>
 int scan_options(int argc, char** argv, Take take, Refuse refuse) {
     static option longs[std::size(OPTIONS) + 1];
     for (size_t i = 0; i < std::size(OPTIONS); i++)
-        longs[i] = {OPTIONS[i].name, OPTIONS[i].value ? required_argument : no_argument, nullptr, OPTIONS[i].id};
+        longs[i] = {OPTIONS[i].name,
+                    !OPTIONS[i].value ? no_argument : OPTIONS[i].value_optional ? optional_argument : required_argument,
+                    nullptr, OPTIONS[i].id};
     opterr = 0;
     optind = 0;   // a fresh scan (the tests parse many command lines in one process)
     for (;;) {
@@ -375,6 +400,10 @@ std::string settle(PcSettings* s, const Given& g) {
         return "--fps must be 1 to " + std::to_string(MAX_GIF_FPS) + " for a .gif, whose delays are hundredths of a second, not " +
                std::to_string(s->fps);
     if (g.window && g.headless) return "cannot combine --window with --headless";
+    if (g.terminal >= 0 && (g.window || g.headless))
+        return std::string("cannot combine --terminal with ") + (g.window ? "--window" : "--headless");
+    if (g.terminal >= 0 && on_stdout)
+        return std::string("cannot combine --terminal with ") + on_stdout + "=-: the terminal is standard output";
     bool window = g.window;
     if (s->watch) {
         // The reruns are shown, so a watch is a window run.
@@ -382,19 +411,25 @@ std::string settle(PcSettings* s, const Given& g) {
         if (g.headless) return "cannot combine --watch with --headless";
         if (!s->audio.empty()) return "cannot combine --watch with --audio";
         if (!s->video.empty()) return "cannot combine --watch with --video";
-        window = true;
+        window = g.terminal < 0;
     }
     const bool display_available = display_is_available();
     s->window_requested = window;
     if (window && !display_available) return "";   // said by the caller: no fault of usage
+    // Without a display, a user at a terminal who asks for no file sees the screen there.
+    s->terminal = g.terminal;
+    s->terminal_requested = g.terminal >= 0;
+    if (s->terminal < 0 && !g.headless && !window && !display_available && s->png.empty() && s->video.empty() &&
+        s->audio.empty() && s->log.empty() && terminal_usable())
+        s->terminal = TERMINAL_AUTO;
     // A picture or a video without --window is a batch job; otherwise a display means a window.
-    s->headless = g.headless || (!window && (!s->png.empty() || !s->video.empty() || !display_available));
+    s->headless = s->terminal < 0 && (g.headless || (!window && (!s->png.empty() || !s->video.empty() || !display_available)));
     if (!g.monitor) s->monitor = pc_usual_monitor(s->adapter);
     s->notes = idle_settings(*s, g);
     return "";
 }
 
-// The command line's options and scripts into s; 0 after --help or --version, 2 for a bad
+// The command line's options and scripts into s; 0 after --help, --commands or --version, 2 for a bad
 // usage (said), else -1.
 int parse_command_line(int argc, char** argv, PcSettings* s, Given* g) {
     std::string refused;
@@ -403,7 +438,8 @@ int parse_command_line(int argc, char** argv, PcSettings* s, Given* g) {
         [&](const Option& o, const char* v) -> std::string {
             if (o.id == OPT_HELP) print_help();
             if (o.id == OPT_VERSION) std::printf("zyp %s\n", ZYP_VERSION);
-            if (o.id == OPT_HELP || o.id == OPT_VERSION) return "\n";   // done: no refusal
+            if (o.id == OPT_COMMANDS) std::fputs(reference_text().c_str(), stdout);
+            if (o.id == OPT_HELP || o.id == OPT_VERSION || o.id == OPT_COMMANDS) return "\n";   // done: no refusal
             return apply(o, v, s, g);
         },
         [&](const std::string& message) { return refused = message, true; });

@@ -8,7 +8,7 @@
 struct PcSettings;
 
 // Parses argv into settings; on a bad option prints the message and usage to standard error
-// and returns 2; --help and --version print and return 0; otherwise returns -1.
+// and returns 2; --help, --commands and --version print and return 0; otherwise returns -1.
 int pc_parse_settings(int argc, char** argv, PcSettings* settings);
 
 // The message and the usage lines on standard error; returns 2, the status of a bad usage.
