@@ -223,20 +223,19 @@ test('a touch on the screen opens the editable element behind the prompt, and ty
 
 test('a run on the virtual clock lets the page live, and Stop ends it meanwhile', async () => {
   const page = await site.open();
-  const result = await page.evaluate(async () => {
-    let ticks = 0;
-    const timer = setInterval(() => { ticks++; }, 10);
-    const script = '.dot 1 1\n'.repeat(400000) + '.fbox 0 0 1000 600\n';
-    const done = window.zyp.run(script, { clock: 'virtual' });
-    while (ticks < 5) await new Promise((r) => setTimeout(r, 5));
-    document.getElementById('stop').click();
-    const r = await done;
-    clearInterval(timer);
-    const s = window.zyp.screen();
-    return { ticks, kind: r.kind, middle: s.pixels[(s.height >> 1) * s.width + (s.width >> 1)] };
+  const script = '.color BLUE\n' + '.fcircle 500 320 300\n'.repeat(200000) + '.color WHITE\n.fbox 0 0 1000 600\n';
+  await page.evaluate((script) => window.zyp.load(script, 'long.zyp'), script);
+  await page.evaluate(() => { window.done = window.zyp.runEditor({ clock: 'virtual' }); });
+  // Each call into the page is answered while the run goes on, and so is the click.
+  await until(page, () => window.zyp.state() === 'script', 3000, 'the run');
+  await page.click('#stop');
+  const png = await page.evaluate(async () => {
+    await window.done;
+    return btoa(String.fromCharCode(...window.zyp.png()));
   });
-  assert.ok(result.ticks >= 5);
-  assert.equal(result.middle, 0, 'the run ended before its last line');
+  const picture = readPalettePng(Buffer.from(png, 'base64'));
+  const middle = picture.pixels[(picture.height >> 1) * picture.width + (picture.width >> 1)];
+  assert.equal(middle, 1, 'the run ended in order before its last lines');
   await page.close();
 });
 
