@@ -70,7 +70,7 @@ _zyp() {
     -*)
         local options="--adapter= --monitor= --memory= --png= --png-scale= --png-aspect --audio=
             --video= --fps= --video-size= --pace= --tint= --speaker= --log= --quiet --strict
-            --encoding= --watch --record= --headless --window --terminal --terminal= --commands --help --version -a -m -o -q -h -V"
+            --encoding= --watch --record= --headless --window --terminal --terminal= --commands --lsp --help --version -a -m -o -q -h -V"
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         # An option that takes a value goes on at its "=", without a blank.
         [[ "${COMPREPLY[0]}" == *= ]] && compopt -o nospace 2>/dev/null

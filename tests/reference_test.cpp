@@ -4,6 +4,8 @@
 // the JSON of the page.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -198,6 +200,183 @@ TEST(Reference, JsonReads) {
         &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(summary, std::to_string(reference_commands().size()) + " 16 9 5 2 .ellipse axis ratio [rotation step x y] 1.0 #5555FF");
+}
+
+}  // namespace
+
+namespace {
+
+// The documents made from the reference: the man page's command entries (scdoc) and the
+// language's pages in docs/reference.md (Markdown). Each stands in its file between two marker
+// lines; the test writes the whole file as it should be beside it when the two differ.
+
+std::string scd_escaped(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '*' || c == '_' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// The words after the tab of an indented scdoc paragraph, wrapped to 80 columns (a tab as 8).
+void scd_paragraph(std::string* out, const std::vector<std::string>& words) {
+    std::size_t column = 8;
+    *out += '\t';
+    bool fresh = true;
+    for (const std::string& w : words) {
+        if (!fresh && column + 1 + w.size() > 80) {
+            *out += "\n\t";
+            column = 8;
+        } else if (!fresh) {
+            *out += ' ';
+            column++;
+        }
+        *out += w;
+        column += w.size();
+        fresh = false;
+    }
+    *out += '\n';
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+    std::vector<std::string> words;
+    std::string w;
+    for (char c : text + " ") {
+        if (c != ' ') {
+            w += c;
+        } else if (!w.empty()) {
+            words.push_back(w);
+            w.clear();
+        }
+    }
+    return words;
+}
+
+std::string man_entries() {
+    std::string out;
+    for (const ReferenceCommand& c : reference_commands()) {
+        std::string required, optional;
+        for (std::size_t i = 0; i < c.param_count; i++) {
+            std::string& names = i < c.optional_from || c.list ? required : optional;
+            names += (names.empty() ? "" : " ") + scd_escaped(c.params[i].name);
+        }
+        if (c.list) required += " " + required;
+        out += std::string("*") + c.word + "*";
+        if (!required.empty()) out += " _" + required + "_";
+        if (!optional.empty()) out += " [_" + optional + "_]";
+        if (c.list) out += " ...";
+        const std::string defaults = reference_defaults(c);
+        if (!defaults.empty()) out += " " + defaults;
+        out += "\n";
+        std::vector<std::string> words = words_of(scd_escaped(c.line));
+        for (std::size_t i = 0; i < c.param_count; i++) {
+            std::vector<std::string> about = words_of(scd_escaped(c.params[i].about) + ".");
+            about.insert(about.begin(), "_" + scd_escaped(c.params[i].name) + "_:");
+            words.insert(words.end(), about.begin(), about.end());
+        }
+        words.push_back("Example:");
+        for (const std::string& w : words_of(scd_escaped(c.example))) words.push_back("*" + w + "*");
+        scd_paragraph(&out, words);
+        out += "\n";
+    }
+    return out;
+}
+
+std::string md_reference() {
+    std::string out = "## Commands\n\n| command | parameters (defaults) | does |\n|---|---|---|\n";
+    for (const ReferenceCommand& c : reference_commands()) {
+        const std::string signature = reference_signature(c), defaults = reference_defaults(c);
+        const std::string params = signature.size() > std::strlen(c.word) ? "`" + signature.substr(std::strlen(c.word) + 1) + "`" : "";
+        out += std::string("| [`") + c.word + "`](#" + (c.word + 1) + ") | " + params +
+               (defaults.empty() ? "" : " " + defaults) + " | " + c.line + " |\n";
+    }
+    out += "\n## Colours\n\nFor `.color` and `.backdrop`, in any letter case. The number is the colour's index, the RGB\n"
+           "what a VGA shows (on other screens the adapter maps them: four colours on a CGA, two on\n"
+           "a Hercules card).\n\n| name | number | RGB |\n|---|---:|---|\n";
+    for (const ReferenceColor& c : reference_colors()) {
+        char rgb[16];
+        std::snprintf(rgb, sizeof rgb, "#%06X", static_cast<unsigned>(c.rgb));
+        out += std::string("| `") + c.name + "` | " + std::to_string(c.index) + " | `" + rgb + "` |\n";
+    }
+    out += "\n## Adapters\n\nFor `--adapter`; all but `none` for `.require` too.\n\n"
+           "| name | the card | its usual monitor | its screens | `.require` passes on |\n|---|---|---|---|---|\n";
+    for (const ReferenceAdapter& a : reference_adapters())
+        out += std::string("| `") + a.name + "` | " + a.what + " | " + (a.monitor ? std::string("`") + a.monitor + "`" : "") +
+               " | " + a.screens + " | " + (a.require ? a.require : "") + " |\n";
+    out += "\n## Monitors\n\nFor `--monitor`.\n\n| name | the display |\n|---|---|\n";
+    for (const ReferenceWord& m : reference_monitors()) out += std::string("| `") + m.name + "` | " + m.what + " |\n";
+    out += "\n## Switches\n\nFor `.cgatext` and `.trace`, in any letter case.\n\n| word | |\n|---|---|\n";
+    for (const ReferenceWord& w : reference_switches()) out += std::string("| `") + w.name + "` | " + w.what + " |\n";
+    out += "\n## Each command\n\nEach example as the program draws it on a VGA (`zyp --headless`), with the lines after it\n"
+           "that show what it did.\n";
+    for (const ReferenceCommand& c : reference_commands()) {
+        out += std::string("\n### ") + (c.word + 1) + "\n\n`" + reference_signature(c) + "`";
+        const std::string defaults = reference_defaults(c);
+        if (!defaults.empty()) out += " " + defaults;
+        out += "\n\n" + std::string(c.line) + "\n\n";
+        if (c.param_count) {
+            out += "| parameter | default | |\n|---|---|---|\n";
+            for (std::size_t i = 0; i < c.param_count; i++) {
+                const ReferenceParam& p = c.params[i];
+                out += std::string("| `") + p.name + "` | " + (p.fallback && *p.fallback ? p.fallback : "") + " | " + p.about + " |\n";
+            }
+            out += "\n";
+        }
+        out += "```\n" + std::string(c.example) + "\n" + c.shown_by + (*c.shown_by ? "\n" : "") + "```\n\n";
+        out += std::string("<img src=\"reference/") + (c.word + 1) + ".png\" width=\"320\" alt=\"" + c.example + ", drawn\">\n";
+    }
+    return out;
+}
+
+// The file's text with what stands between the two marker lines replaced by made.
+std::string with_made(const std::string& text, const std::string& start, const std::string& end, const std::string& made) {
+    const size_t from = text.find(start), to = text.find(end);
+    if (from == std::string::npos || to == std::string::npos || to < from) return "";
+    return text.substr(0, from + start.size()) + made + text.substr(to);
+}
+
+TEST(Reference, ManPageAndLanguagePagesAreMadeFromIt) {
+    const struct {
+        const char* path;
+        const char* start;
+        const char* end;
+        std::string made;
+    } documents[] = {
+        {"/doc/zyp.1.scd", "; The command entries, made from the program's reference: a test checks them.\n\n",
+         "; End of the command entries.\n", man_entries()},
+        {"/docs/reference.md", "<!-- Made from the program's reference (src/core/reference.cpp): a test checks it. -->\n\n",
+         "<!-- End of what the reference makes. -->\n", md_reference() + "\n"},
+    };
+    for (const auto& d : documents) {
+        SCOPED_TRACE(d.path);
+        const std::string text = read_file(std::string(ZYP_SOURCE_DIR) + d.path);
+        const std::string expected = with_made(text, d.start, d.end, d.made);
+        ASSERT_FALSE(expected.empty()) << "no marker lines";
+        const std::string actual_name = std::string(std::strrchr(d.path, '/') + 1) + ".actual";
+        if (text != expected) write_file(actual_name, expected);
+        EXPECT_TRUE(text == expected) << d.path << " is not what the reference makes: see " << actual_name << " in "
+                                      << std::filesystem::current_path();
+    }
+}
+
+// Every command's picture in docs/reference/ is what its example draws today.
+TEST(Reference, PicturesAreWhatTheExamplesDraw) {
+    std::filesystem::create_directories("reference-pictures");
+    for (const ReferenceCommand& c : reference_commands()) {
+        SCOPED_TRACE(c.word);
+        RunResult r = run_zyp("--headless --png=p.png", std::string(c.example) + "\n" + c.shown_by + "\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string name = std::string(c.word + 1) + ".png";
+        Picture actual, expected;
+        ASSERT_TRUE(read_png(r.dir + "/p.png", &actual));
+        const bool have = read_png(std::string(ZYP_SOURCE_DIR "/docs/reference/") + name, &expected);
+        const bool same = have && actual.width == expected.width && actual.height == expected.height && actual.rgb == expected.rgb;
+        if (!same) std::filesystem::copy_file(r.dir + "/p.png", "reference-pictures/" + name,
+                                              std::filesystem::copy_options::overwrite_existing);
+        EXPECT_TRUE(same) << name << (have ? " now draws differently" : " is missing") << ": see reference-pictures/" << name
+                          << " in " << std::filesystem::current_path();
+    }
 }
 
 }  // namespace

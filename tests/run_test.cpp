@@ -263,7 +263,7 @@ TEST(Outputs, OutputThatIsTheScriptOrAnotherOutput) {
     const char* cases[] = {
         "--png=in.zyp in.zyp",     "--log=./in.zyp in.zyp", "--png=in.zyp",   // the script on standard input
         "--png=a --log=./a",       "--png=a --log=a",       "--log=x.wav --audio=./x.wav",
-        "--png=- --log=/dev/stdout", "--headless --log=zyp.png",                // the picture by default
+        "--png=- --log=/dev/stdout",
         "--record=./in.zyp in.zyp", "--log=r --record=r",
         "--png=v.mp4 --video=./v.mp4", "--png=- --video=-",
     };
@@ -320,16 +320,17 @@ TEST(Outputs, ClosedStandardDescriptorsAreNotOutputs) {
         SCOPED_TRACE(fd);
         std::string dir = fresh_dir(std::to_string(fd));
         write_file(dir + "/in.zyp", ".fcircle\n.bogus\n.require ega\n");   // a warning and a text
-        // The picture by default: the message that says so goes to standard error too.
-        EXPECT_EQ(spawn_zyp(dir, {"--headless", "--audio=e.wav", "--log=l.txt", "in.zyp"}, [&] { close(fd); }), 0);
-        for (const char* name : {"zyp.png", "e.wav", "l.txt"}) {
+        EXPECT_EQ(spawn_zyp(dir, {"--headless", "--png=p.png", "--audio=e.wav", "--log=l.txt", "in.zyp"},
+                            [&] { close(fd); }),
+                  0);
+        for (const char* name : {"p.png", "e.wav", "l.txt"}) {
             std::string data = read_file(dir + "/" + name);
             EXPECT_EQ(data.find("zyp:"), std::string::npos) << name;
             EXPECT_EQ(data.find("Graphics controller"), std::string::npos) << name;
             EXPECT_EQ(data.find("warning"), std::string::npos) << name;
         }
         Picture p;
-        EXPECT_TRUE(read_png(dir + "/zyp.png", &p));
+        EXPECT_TRUE(read_png(dir + "/p.png", &p));
         SF_INFO info{};
         SNDFILE* f = sf_open((dir + "/e.wav").c_str(), SFM_READ, &info);
         ASSERT_NE(f, nullptr);
@@ -338,11 +339,32 @@ TEST(Outputs, ClosedStandardDescriptorsAreNotOutputs) {
     }
 }
 
+// zyp.png only for a run that asks for no output at all; said unless --quiet. The default
+// picture is refused like any output when it is the script.
 TEST(Outputs, DefaultPictureIsWrittenAndSaid) {
-    RunResult r = run_zyp("--headless", ".fbox 0 0 1000 640\n");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(fs::exists(r.dir + "/zyp.png"));
-    EXPECT_NE(r.err.find("zyp.png"), std::string::npos);
+    const struct {
+        std::vector<std::string> options;
+        bool picture, said;
+    } cases[] = {
+        {{}, true, true},           {{"-q"}, true, false},         {{"--log=l.txt"}, false, false},
+        {{"--audio=a.wav"}, false, false}, {{"--png=p.png"}, false, false}, {{"--video=v.gif"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "none" : c.options[0]);
+        std::string dir = fresh_dir(c.options.empty() ? "none" : c.options[0].substr(0, 5));
+        write_file(dir + "/in.zyp", ".fbox 0 0 1000 640\n");
+        std::vector<std::string> args{"--headless", "in.zyp"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        EXPECT_EQ(spawn_zyp(dir, args), 0);
+        EXPECT_EQ(fs::exists(dir + "/zyp.png"), c.picture);
+        EXPECT_EQ(read_file(dir + "/err.txt") == "zyp: picture written to zyp.png\n", c.said) << read_file(dir + "/err.txt");
+    }
+    std::string dir = fresh_dir("script");
+    write_file(dir + "/zyp.png", ".dot\n");
+    write_file(dir + "/in.zyp", "");
+    EXPECT_EQ(spawn_zyp(dir, {"--headless", "zyp.png"}), 2);
+    EXPECT_NE(read_file(dir + "/err.txt").find("the picture would write over the script"), std::string::npos);
+    EXPECT_EQ(read_file(dir + "/zyp.png"), ".dot\n");
 }
 
 TEST(Outputs, ClosedStandardOutputDoesNotStopTheRun) {
@@ -542,23 +564,19 @@ TEST(Pace, ClockMovesOnAfterEveryLine) {
     }
 }
 
-// The pictures the README shows are what the example scripts draw today.
+// The pictures the README shows are what the example scripts draw today, each run by itself:
+// the ones for another screen than the VGA name it on their #! line.
 TEST(Picture, ExamplesMatchTheReadme) {
-    const struct {
-        const char* name;
-        const char* adapter;
-    } examples[] = {{"demo", "vga"}, {"night", "vga"}, {"chart", "oega"}, {"tune", "cga"}};
-    for (const auto& e : examples) {
-        std::string script = read_file(std::string(ZYP_SOURCE_DIR "/examples/") + e.name + ".zyp");
-        RunResult r = run_zyp(std::string("--headless --png=p.png --adapter=") + e.adapter, script);
-        EXPECT_EQ(r.status, 0) << e.name;
+    for (const char* name : {"demo", "night", "chart", "tune"}) {
+        const std::string script = std::string(ZYP_SOURCE_DIR "/examples/") + name + ".zyp";
+        RunResult r = run_zyp("--headless --png=p.png --strict '" + script + "'", "");
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
         Picture actual, expected;
-        ASSERT_TRUE(read_png(r.dir + "/p.png", &actual)) << e.name;
-        ASSERT_TRUE(read_png(std::string(ZYP_SOURCE_DIR "/docs/") + e.name + ".png", &expected)) << e.name;
+        ASSERT_TRUE(read_png(r.dir + "/p.png", &actual)) << name;
+        ASSERT_TRUE(read_png(std::string(ZYP_SOURCE_DIR "/docs/") + name + ".png", &expected)) << name;
         bool same = actual.width == expected.width && actual.height == expected.height && actual.rgb == expected.rgb;
-        if (!same) write_png(std::string(e.name) + ".actual.png", actual);
-        EXPECT_TRUE(same) << e.name << " now draws differently: see " << e.name << ".actual.png in "
-                          << fs::current_path();
+        if (!same) write_png(std::string(name) + ".actual.png", actual);
+        EXPECT_TRUE(same) << name << " now draws differently: see " << name << ".actual.png in " << fs::current_path();
     }
 }
 
@@ -566,11 +584,11 @@ TEST(Picture, ExamplesMatchTheReadme) {
 
 namespace {
 
-// A signal while the program waits for input ends it as ".bye" does (the abort and the
+// The interrupt while the program waits for input ends it as ".bye" does (the abort and the
 // floating-point signal too, when another process sends them): display restored,
 // picture and sound file complete, exit status 0.
 TEST(Signals, InterruptWhileWaitingForInput) {
-    for (const char* signal_name : {"INT", "TERM", "HUP", "ABRT", "FPE"}) {
+    for (const char* signal_name : {"INT", "ABRT", "FPE"}) {
         std::string dir = (fs::current_path() / "runs" / (std::string("signal-") + signal_name)).string();
         fs::remove_all(dir);
         fs::create_directories(dir);

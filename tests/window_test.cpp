@@ -240,6 +240,33 @@ protected:
         return p;
     }
 
+    // The window's own pixels, as the display shows them.
+    Picture window_pixels(const std::string& id) {
+        Picture p;
+        Display* d = XOpenDisplay(server.c_str());
+        if (!d) return p;
+        // A window not yet moved fully onto the screen cannot be read: no picture then.
+        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        const ::Window w = std::stoul(id);
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, w, &a))
+            if (XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap)) {
+                p.width = a.width;
+                p.height = a.height;
+                p.rgb.resize(size_t(a.width) * a.height * 3);
+                for (int y = 0; y < a.height; y++)
+                    for (int x = 0; x < a.width; x++) {
+                        const unsigned long px = XGetPixel(image, x, y);
+                        uint8_t* o = &p.rgb[(size_t(y) * a.width + x) * 3];
+                        o[0] = px >> 16 & 0xFF, o[1] = px >> 8 & 0xFF, o[2] = px & 0xFF;
+                    }
+                XDestroyImage(image);
+            }
+        XCloseDisplay(d);
+        XSetErrorHandler(previous);
+        return p;
+    }
+
     std::string dir;
     pid_t pid = -1;
     int feed = -1;
@@ -423,6 +450,51 @@ TEST_F(InWindow, PictureStandsAtFourToThreeOnTheDisplay) {
     while (y0 + h < screen.height && screen.at(x0 + 2, y0 + h) == YELLOW) h++;
     const double width = w, height = h;
     EXPECT_NEAR(height / width, 0.75 * 140.0 / 200.0, 0.02) << width << " x " << height;
+}
+
+// At 1.5 times and at a mode of non-square pixels, a 960 x 720 window shows what the 960 x 720
+// video frame holds, pixel for pixel: one 4:3 mapping for both.
+TEST_F(InWindow, WindowShowsTheVideoFramePixelForPixel) {
+    const std::string script = read_file(ZYP_SOURCE_DIR "/examples/demo.zyp") + ".beep 5 1000\n";
+    for (const char* adapter : {"vga", "ega"}) {
+        SCOPED_TRACE(adapter);
+        fresh_run(std::string("-") + adapter);
+        RunResult headless = run_zyp(std::string("--headless --adapter=") + adapter +
+                                         " --video=v.gif --video-size=960x720 --fps=10", script);
+        ASSERT_EQ(headless.status, 0) << headless.err;
+        shell_output("cd '" + headless.dir + "' && ffmpeg -v error -i v.gif -f rawvideo -pix_fmt rgb24 frames.rgb");
+        const std::string frames = read_file(headless.dir + "/frames.rgb");
+        const size_t frame_size = 960 * 720 * 3;
+        ASSERT_GE(frames.size(), frame_size);
+        start(std::string("--window --log=log.txt --adapter=") + adapter);
+        send(script);
+        close(feed), feed = -1;
+        const std::string id = find_window();
+        ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+        xdotool("windowmove " + id + " 0 0 windowsize " + id + " 960 720");
+        ASSERT_TRUE(wait_for_log("outp(0x42, 0xA9)\n"));   // in the last tone: no input awaited
+        Picture shown;
+        size_t differing = 0;
+        // Until the resized window is presented.
+        for (int i = 0; i < 40; i++) {
+            std::this_thread::sleep_for(100ms);
+            shown = window_pixels(id);
+            if (shown.width != 960 || shown.height != 720) continue;
+            differing = 0;
+            for (size_t k = 0; k < frame_size; k += 3)
+                differing += std::memcmp(&shown.rgb[k], &frames[frames.size() - frame_size + k], 3) != 0;
+            if (differing == 0) break;
+        }
+        EXPECT_EQ(shown.width, 960);
+        EXPECT_EQ(differing, 0u);
+        if (differing) {
+            Picture frame{960, 720, std::vector<uint8_t>(frames.end() - frame_size, frames.end())};
+            write_png(dir + "/window.png", shown);
+            write_png(dir + "/frame.png", frame);
+        }
+        close_window(id);
+        EXPECT_EQ(wait_exit(), 0);
+    }
 }
 
 TEST_F(InWindow, TypedLineDrawsAndCtrlDEndsTheInput) {
@@ -632,18 +704,29 @@ TEST_F(InWindow, DriverThatShowsNothingIsNoWindow) {
         }
 }
 
+// The interrupt ends the run in order; SIGTERM and SIGHUP cut it short: the window closes,
+// nothing is committed, the earlier file stays.
 TEST_F(InWindow, SignalAtTheKeyWaitEndsTheRunWithTheDisplayRestored) {
     for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal_number));
         fresh_run("-" + std::to_string(signal_number));
-        start("--window --log=log.txt");
+        write_file(dir + "/p.png", "old");
+        start("--window --log=log.txt --png=p.png");
         send(".dot\n");
         close(feed), feed = -1;
         ASSERT_FALSE(find_window().empty());
         ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
         kill(pid, signal_number);
-        EXPECT_EQ(wait_exit(), 0);
-        EXPECT_TRUE(ends_restored(read_file(dir + "/log.txt")));
+        if (signal_number == SIGINT) {
+            EXPECT_EQ(wait_exit(), 0);
+            EXPECT_TRUE(ends_restored(read_file(dir + "/log.txt")));
+            EXPECT_NE(read_file(dir + "/p.png"), "old");
+        } else {
+            EXPECT_EQ(wait_exit(), 128 + signal_number);
+            EXPECT_NE(read_file(dir + "/err.txt").find(std::string("cut short by SIG") + sigabbrev_np(signal_number)),
+                      std::string::npos);
+            EXPECT_EQ(read_file(dir + "/p.png"), "old");
+        }
     }
 }
 
@@ -673,6 +756,7 @@ TEST_F(InWindow, UnreachableDisplayIsAnErrorOrHeadless) {
         }
 }
 
+// A display that goes away cuts the run short: nothing is committed, exit status 1.
 TEST_F(InWindow, LostDisplayEndsTheRunWithEveryOutput) {
     for (bool server_ends : {true, false})
         for (bool at_key_wait : {false, true}) {
@@ -680,6 +764,7 @@ TEST_F(InWindow, LostDisplayEndsTheRunWithEveryOutput) {
                          (at_key_wait ? " at the key wait" : " during a tone"));
             fresh_run(std::string(server_ends ? "-server" : "-kill") + (at_key_wait ? "-key" : "-tone"));
             ASSERT_TRUE(own_server());
+            write_file(dir + "/p.png", "old");
             start("--window --log=log.txt --png=p.png --audio=a.wav");
             send(".fbox 0 0 500 320\n");
             if (at_key_wait) {
@@ -708,13 +793,14 @@ TEST_F(InWindow, LostDisplayEndsTheRunWithEveryOutput) {
             } else {
                 xdotool("windowkill " + id);
             }
-            EXPECT_EQ(wait_exit(), 0) << read_file(dir + "/err.txt");
-            EXPECT_NE(read_file(dir + "/err.txt").find("broke"), std::string::npos);
-            EXPECT_TRUE(ends_restored(read_file(dir + "/log.txt")));
-            Picture p;
-            ASSERT_TRUE(read_png(dir + "/p.png", &p));
-            EXPECT_EQ(p.at(5, 5), 0xFFFFFFu);
-            EXPECT_TRUE(fs::exists(dir + "/a.wav"));
+            EXPECT_EQ(wait_exit(), 1) << read_file(dir + "/err.txt");
+            const std::string err = read_file(dir + "/err.txt");
+            EXPECT_NE(err.find("broke"), std::string::npos);
+            EXPECT_NE(err.find("the display was lost: no output file was written"), std::string::npos) << err;
+            EXPECT_EQ(read_file(dir + "/p.png"), "old");
+            EXPECT_FALSE(fs::exists(dir + "/a.wav"));
+            // The log is a stream here (a descriptor): it ends where the run was cut.
+            EXPECT_FALSE(ends_restored(read_file(dir + "/log.txt")));
         }
 }
 

@@ -28,7 +28,7 @@ constexpr ReferenceAxis X = REFERENCE_X, Y = REFERENCE_Y, U = REFERENCE_UNSCALED
     {"x", nullptr, "a point across; a negative value ends the list", N, X},              \
     {"y", nullptr, "the point down; a negative value ends the list", N, Y}
 #define CIRCLE {"x", "150", "the centre, across", N, X}, {"y", "150", "the centre, down", N, Y}, \
-    {"r", "100", "the radius, in units across; the height follows the monitor's proportions and .aspect", N, X}
+    {"r", "100", "the radius, in units across", N, X}
 #define ELLIPSE                                                                                        \
     {"axis", "250", "the first axis's full length, across when not turned", N, U},                     \
     {"ratio", "1.0", "the second axis over the first", N, U},                                          \
@@ -54,20 +54,20 @@ const ReferenceCommand COMMANDS[] = {
      {CORNERS("0", "first corner", "opposite corner")}, 4, 4, false},
     {".fbox", "Fills a box between two corners.", ".fbox 200 120 800 480", "",
      {CORNERS("0", "first corner", "opposite corner")}, 4, 4, false},
-    {".arc3", "Draws the arc from the first point to the third of the circle through all three; a "
-              "centre or radius beyond 32767 sounds the error signal instead.",
-     ".arc3 200 400 500 120 800 400", "",
+    {".arc3", "Draws the arc of the circle through the three points, counter-clockwise from the first to "
+              "the third; a centre or radius beyond 32767 sounds the error signal instead.",
+     ".arc3 800 400 500 120 200 400", "",
      {{"x1", "100", "where the arc starts, across", N, X}, {"y1", "100", "where it starts, down", N, Y},
-      {"x2", "100", "a point it passes, across", N, X}, {"y2", "100", "the point it passes, down", N, Y},
+      {"x2", "100", "a third point of the circle, across", N, X}, {"y2", "100", "that point, down", N, Y},
       {"x3", "100", "where it ends, across", N, X}, {"y3", "100", "where it ends, down", N, Y}},
      6, 6, false},
     {".ellipse", "Draws an ellipse of any ratio, turned counter-clockwise by rotation degrees.",
      ".ellipse 600 0.5 30", "", {ELLIPSE}, 6, 2, false},
     {".fellipse", "Fills an ellipse of any ratio, turned counter-clockwise by rotation degrees.",
      ".fellipse 600 0.5 30", "", {ELLIPSE}, 6, 2, false},
-    {".circle", "Draws a circle, round on the monitor whatever the screen.", ".circle 500 300 200", "",
+    {".circle", "Draws a circle, its height 0.77 of its width in pixels (round on an EGA) times .aspect.", ".circle 500 300 200", "",
      {CIRCLE}, 3, 3, false},
-    {".fcircle", "Fills a circle, round on the monitor whatever the screen.", ".fcircle 500 300 200", "",
+    {".fcircle", "Fills a circle, its height 0.77 of its width in pixels (round on an EGA) times .aspect.", ".fcircle 500 300 200", "",
      {CIRCLE}, 3, 3, false},
     {".polygon", "Draws a closed polygon through up to 512 points; the list may run on over lines.",
      ".polygon 200 500 500 80 800 500 -1", "", {LIST_POINT}, 2, 0, true},
@@ -92,10 +92,10 @@ const ReferenceCommand COMMANDS[] = {
     {".color", "Sets the colour of drawing and text.", ".color YELLOW", ".fcircle 500 300 200", {COLOR_NAME}, 1, 1, false},
     {".backdrop", "Sets the background colour; the whole screen shows it at once.", ".backdrop BLUE", "",
      {COLOR_NAME}, 1, 1, false},
-    {".aspect", "Stretches the vertical scale of every later command.", ".aspect 1.5", ".circle 500 300 200",
+    {".aspect", "Stretches the vertical scale of every later command.", ".aspect 1.5", ".circle 500 200 120",
      {{"factor", "1.0", "the vertical scale over the usual one; 1.0 puts it back", N, U}}, 1, 1, false},
     {".cgatext", "With ON, .text halves its column, for the 40 columns of a 320-pixel screen.", ".cgatext ON",
-     ".text 10 40 centred on a CGA~", {SWITCH}, 1, 1, false},
+     ".text 10 40 at column 20~", {SWITCH}, 1, 1, false},
     {".trace", "With ON, the message row shows the reading of coordinate lists.", ".trace ON",
      ".wave 100 320 300\n150 500 320 -1", {SWITCH}, 1, 1, false},
     {".wave", "Draws an open chain of lines through up to 512 points; the list may run on over lines.",

@@ -160,7 +160,7 @@ void picture_file_shape(const PictureShape& shape) {
     picture_shape.scale = std::clamp(shape.scale, 1, 8);
 }
 
-bool picture_file_save(OutputFile* out, const Snapshot& screen, std::string* error) {
+bool picture_file_encode(OutputFile* out, const Snapshot& screen, std::string* error) {
     std::FILE* f = output_stream(out);
     if (!f) {
         if (error) *error = std::strerror(errno);
@@ -187,7 +187,11 @@ bool picture_file_save(OutputFile* out, const Snapshot& screen, std::string* err
         output_abandon(out);
         return false;
     }
-    return output_commit(out, error);
+    return true;
+}
+
+bool picture_file_save(OutputFile* out, const Snapshot& screen, std::string* error) {
+    return picture_file_encode(out, screen, error) && output_commit(out, error);
 }
 
 bool picture_file_write(const char* path, const Snapshot& screen, std::string* error) {

@@ -36,6 +36,7 @@ struct PcSettings {
     int tint = 0;                    // a monochrome monitor's phosphor: white, green, amber, paperwhite
     bool speaker_cone = false;       // the small speaker's sound, not the ideal square wave
     std::string notes;               // said once at the start: settings that do nothing in this run
+    bool lsp = false;                // serve the Language Server Protocol, run no script
 };
 
 

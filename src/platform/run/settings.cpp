@@ -53,8 +53,7 @@ enum OptionId {
     OPT_ADAPTER = 'a', OPT_MONITOR = 'm', OPT_PNG = 'o', OPT_QUIET = 'q', OPT_HELP = 'h', OPT_VERSION = 'V',
     OPT_MEMORY = 256, OPT_PNG_SCALE, OPT_PNG_ASPECT, OPT_AUDIO, OPT_VIDEO, OPT_FPS, OPT_VIDEO_SIZE, OPT_PACE,
     OPT_TINT, OPT_SPEAKER, OPT_LOG, OPT_STRICT, OPT_ENCODING, OPT_WATCH, OPT_RECORD, OPT_HEADLESS, OPT_WINDOW,
-    OPT_TERMINAL,
-    OPT_COMMANDS,
+    OPT_TERMINAL, OPT_COMMANDS, OPT_LSP,
 };
 
 struct Option {
@@ -103,6 +102,8 @@ constexpr Option OPTIONS[] = {
                                        "output file is asked for)", true},
     {"commands", OPT_COMMANDS, nullptr, "show the language: every command, the colours\n"
                                         "and the adapters"},
+    {"lsp", OPT_LSP, nullptr, "speak the Language Server Protocol on standard input\n"
+                              "and output, for editors, instead of running a script"},
     {"help", OPT_HELP, nullptr, "show this help"},
     {"version", OPT_VERSION, nullptr, "show the version"},
 };
@@ -280,6 +281,7 @@ std::string apply(const Option& o, const char* v, PcSettings* s, Given* g) {
     case OPT_WATCH: s->watch = true; break;
     case OPT_HEADLESS: g->headless = true; break;
     case OPT_WINDOW: g->window = true; break;
+    case OPT_LSP: s->lsp = true; break;
     case OPT_TERMINAL:
         code = TERMINAL_AUTO;
         if (!v || choose(o, v, TERMINALS, &code, "terminal kind", &message)) g->terminal = code;
@@ -309,25 +311,17 @@ int scan_options(int argc, char** argv, Take take, Refuse refuse) {
     }
 }
 
-// The options after "zyp" on a script's first line when it is a #! line naming zyp, split at
-// blanks (as env -S splits them); empty otherwise. Only a regular file is looked at, so a
-// pipe's first line is left for the run.
-std::vector<std::string> hash_bang_words(const std::string& script) {
+// The options after "zyp" on a #! line naming zyp (its first n bytes, up to its end), split
+// at blanks (as env -S splits them); empty for any other line.
+std::vector<std::string> hash_bang_words(const char* line, size_t n) {
     std::vector<std::string> words;
-    // Not even opened otherwise: a FIFO's writer would see its reader go away.
-    struct stat st;
-    if (script == "-" || stat(script.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return words;
-    const int fd = open(script.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return words;
-    char line[MAX_HASH_BANG_LINE];
-    ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? pread(fd, line, sizeof line, 0) : -1;
-    close(fd);
     if (n < 2 || line[0] != '#' || line[1] != '!') return words;
-    const char* end = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(n)));
+    const char* end = static_cast<const char*>(std::memchr(line, '\n', n));
+    if (!end) end = line + n;
     bool naming_zyp = false;
-    for (const char* p = line + 2; p < (end ? end : line + n);) {
+    for (const char* p = line + 2; p < end;) {
         const char* q = p;
-        while (q < (end ? end : line + n) && !std::isspace(static_cast<unsigned char>(*q))) q++;
+        while (q < end && !std::isspace(static_cast<unsigned char>(*q))) q++;
         const std::string word(p, q);
         const size_t slash = word.rfind('/');
         if (naming_zyp && !word.empty()) words.push_back(word);
@@ -337,17 +331,31 @@ std::vector<std::string> hash_bang_words(const std::string& script) {
     return naming_zyp ? words : std::vector<std::string>{};
 }
 
-// Applies the adapter, monitor, memory, tint and speaker options of the first script's #!
-// line; any other option or word there is warned of and left alone, as is a bad value.
-void apply_hash_bang(const std::string& script, PcSettings* s, Given* g) {
-    std::vector<std::string> words = hash_bang_words(script);
+// The words of a script file's #! line. Only a regular file is looked at, so a pipe's first
+// line is left for the run.
+std::vector<std::string> hash_bang_words(const std::string& script) {
+    // Not even opened otherwise: a FIFO's writer would see its reader go away.
+    struct stat st;
+    if (script == "-" || stat(script.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    const int fd = open(script.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    char line[MAX_HASH_BANG_LINE];
+    ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? pread(fd, line, sizeof line, 0) : -1;
+    close(fd);
+    return n > 0 ? hash_bang_words(line, static_cast<size_t>(n)) : std::vector<std::string>{};
+}
+
+// Applies the adapter, monitor, memory, tint and speaker options of a #! line's words; any
+// other option or word there goes to refuse as the text of its warning, as does a bad value.
+template <typename Refuse>
+void apply_hash_bang_words(std::vector<std::string> words, PcSettings* s, Given* g, Refuse refuse) {
     if (words.empty()) return;
     std::string zyp = "zyp";
     std::vector<char*> argv{zyp.data()};
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     auto warn = [&](const std::string& text) {
-        if (!s->quiet) std::fprintf(stderr, "%s:1: warning: %s on the #! line: ignored\n", script.c_str(), text.c_str());
+        refuse(text + " on the #! line: ignored");
         return false;
     };
     const int argc = static_cast<int>(argv.size()) - 1;
@@ -359,6 +367,13 @@ void apply_hash_bang(const std::string& script, PcSettings* s, Given* g) {
         },
         warn);
     for (int i = rest; i < argc; i++) warn(std::string("'") + argv[i] + "'");
+}
+
+// The first script's #! line, its warnings on standard error.
+void apply_hash_bang(const std::string& script, PcSettings* s, Given* g) {
+    apply_hash_bang_words(hash_bang_words(script), s, g, [&](const std::string& text) {
+        if (!s->quiet) std::fprintf(stderr, "%s:1: warning: %s\n", script.c_str(), text.c_str());
+    });
 }
 
 // The lines a run says once at its start about settings that do nothing in it.
@@ -404,6 +419,19 @@ std::string settle(PcSettings* s, const Given& g) {
         return std::string("cannot combine --terminal with ") + (g.window ? "--window" : "--headless");
     if (g.terminal >= 0 && on_stdout)
         return std::string("cannot combine --terminal with ") + on_stdout + "=-: the terminal is standard output";
+    if (s->lsp) {
+        // The editor hands over the documents; the adapter, monitor and memory given are the
+        // defaults of those that name none.
+        if (!s->scripts.empty()) return "--lsp takes its scripts from the editor, not '" + s->scripts[0] + "'";
+        for (const auto& [given, name] : {std::pair<bool, const char*>{!s->png.empty(), "--png"}, {!s->audio.empty(), "--audio"},
+                                          {!s->video.empty(), "--video"}, {!s->log.empty(), "--log"},
+                                          {!s->record.empty(), "--record"}, {s->watch, "--watch"},
+                                          {g.window, "--window"}, {g.terminal >= 0, "--terminal"}})
+            if (given) return std::string("cannot combine --lsp with ") + name;
+        if (!g.monitor) s->monitor = pc_usual_monitor(s->adapter);
+        s->headless = true;
+        return "";
+    }
     bool window = g.window;
     if (s->watch) {
         // The reruns are shown, so a watch is a window run.
@@ -466,6 +494,18 @@ const char* pc_monitor_name(int16_t code) {
     return m ? m->name : "?";
 }
 
+bool pc_adapter_code(const char* name, int16_t* code) {
+    for (const AdapterInfo& a : ADAPTERS)
+        if (std::strcmp(a.name, name) == 0) return *code = a.code, true;
+    return false;
+}
+
+bool pc_monitor_code(const char* name, int16_t* code) {
+    for (const MonitorInfo& m : MONITORS)
+        if (std::strcmp(m.name, name) == 0) return *code = m.code, true;
+    return false;
+}
+
 const char* pc_tint_name(int tint) {
     for (const Name& n : TINTS)
         if (n.code == tint) return n.name;
@@ -478,6 +518,14 @@ int16_t pc_usual_monitor(int16_t adapter) {
 }
 
 int pc_bad_usage(const std::string& message) { return bad_usage(message); }
+
+void pc_apply_hash_bang_line(const char* line, size_t n, PcSettings* s, std::vector<std::string>* refused) {
+    Given given;
+    const int16_t adapter = s->adapter;
+    apply_hash_bang_words(hash_bang_words(line, std::min<size_t>(n, MAX_HASH_BANG_LINE)), s, &given,
+                          [&](const std::string& text) { refused->push_back(text); });
+    if (s->adapter != adapter && !given.monitor) s->monitor = pc_usual_monitor(s->adapter);
+}
 
 int pc_parse_settings(int argc, char** argv, PcSettings* s) {
     Given given;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "machine/glyphs.h"
+#include "machine/cp437.h"
 
 namespace {
 
@@ -175,15 +175,16 @@ void TerminalKeys::take(const char* data, std::size_t size, bool flush, std::deq
             continue;
         }
         // A UTF-8 character: its text, and as a key its code page 437 character if it has one.
-        const std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        if (i + n > b.size() && !flush) break;
-        const std::size_t have = i + n > b.size() ? b.size() - i : n;
-        uint32_t cp = n == 1 ? 0 : c & (0x3F >> (n - 1));
-        for (std::size_t k = 1; k < have; k++) cp = cp << 6 | (static_cast<unsigned char>(b[i + k]) & 0x3F);
-        const int cp437 = n > 1 && have == n ? font_cp437_of(cp) : -1;
+        // A bad sequence is typed as the '?' the one decoder makes of it.
+        const unsigned char* at = reinterpret_cast<const unsigned char*>(b.data()) + i;
+        uint32_t cp;
+        bool cut;
+        const std::size_t n = utf8_decode(at, at + (b.size() - i), &cp, &cut);
+        if (cut && !flush) break;   // the rest of the character is still to come
+        const int cp437 = cp == UTF8_BAD ? -1 : cp437_of(cp);
         if (cp437 >= 0) events->push_back(key(0, static_cast<uint8_t>(cp437)));
-        if (have == n && n > 1) events->push_back(text(&b[i], n));
-        i += have;
+        events->push_back(text(&b[i], n));
+        i += n;
     }
     kept.erase(0, i);
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "machine/framebuffer.h"
-#include "machine/glyphs.h"
+#include "machine/cp437.h"
 #include "machine/front_end.h"
 #include "machine/machine.h"
 #include "machine/monitor_view.h"
@@ -261,7 +261,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zyp_web_view(int width, int height) {
 }
 
 // The Unicode code point of a code page 437 byte, for showing such a script.
-extern "C" EMSCRIPTEN_KEEPALIVE uint32_t zyp_web_cp437(int byte) { return font_unicode_of(static_cast<uint8_t>(byte)); }
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t zyp_web_cp437(int byte) { return CP437[static_cast<uint8_t>(byte)]; }
 
 // The screen as the page shows it; null before any graphics mode was set.
 extern "C" EMSCRIPTEN_KEEPALIVE const WebScreen* zyp_web_screen() { return fill_screen() ? &screen : nullptr; }
