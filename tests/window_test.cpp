@@ -624,6 +624,90 @@ TEST_F(InWindow, WatchedScriptRunsAgainOnEverySave) {
     EXPECT_EQ(p.at(p.width / 2, p.height * 3 / 8), 0xFFB000u) << "white, in the phosphor kept over the reruns";
 }
 
+// A script that is a symbolic link reruns when its target is edited or the link retargeted; a
+// folder removed or renamed is said to be lost, and coming back, said again and rerun.
+TEST_F(InWindow, WatchFollowsLinksAndFoldersThatGoAndComeBack) {
+    auto box = [](int size) { return ".fbox 0 0 " + std::to_string(size) + " " + std::to_string(size) + "\n"; };
+    auto drawn = [](int size) {   // the box's call on the 640 x 480 screen
+        return "_rectangle(3, 0, 0, " + std::to_string(size * 64 / 100 - 1) + ", " + std::to_string(size / 2 - 1) + ")";
+    };
+    auto said = [&](const std::string& text, size_t times = 1) {   // on standard error, that many times
+        auto count = [&] {
+            const std::string err = read_file(dir + "/err.txt");
+            size_t n = 0;
+            for (size_t at = err.find(text); at != std::string::npos; at = err.find(text, at + 1)) n++;
+            return n;
+        };
+        for (int i = 0; i < 200 && count() < times; i++) std::this_thread::sleep_for(50ms);
+        return count() >= times;
+    };
+    {
+        SCOPED_TRACE("link");
+        fresh_run("-link");
+        fs::create_directories(dir + "/real");
+        write_file(dir + "/real/t.zyp", box(100));
+        fs::create_symlink("real/t.zyp", dir + "/s.zyp");
+        start("--watch --log=log.txt s.zyp");
+        ASSERT_FALSE(find_window().empty()) << read_file(dir + "/err.txt");
+        ASSERT_TRUE(wait_for_log(drawn(100)));
+        write_file(dir + "/real/t.zyp", box(200));
+        ASSERT_TRUE(wait_for_log(drawn(200))) << "the target edited";
+        write_file(dir + "/real/u.zyp", box(300));
+        fs::create_symlink("real/u.zyp", dir + "/new");
+        fs::rename(dir + "/new", dir + "/s.zyp");
+        ASSERT_TRUE(wait_for_log(drawn(300))) << "the link retargeted";
+        write_file(dir + "/real/u.zyp", box(400));
+        ASSERT_TRUE(wait_for_log(drawn(400))) << "the new target edited";
+    }
+    {
+        SCOPED_TRACE("folder");
+        fresh_run("-folder");
+        fs::create_directories(dir + "/w");
+        write_file(dir + "/w/s.zyp", box(100));
+        start("--watch --log=log.txt w/s.zyp");
+        const std::string id = find_window();
+        ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+        ASSERT_TRUE(wait_for_log(drawn(100)));
+        fs::rename(dir + "/w", dir + "/w.old");
+        ASSERT_TRUE(said("zyp: lost the watch (its folder was removed or renamed) of w/s.zyp\n"));
+        write_file(dir + "/w.old/s.zyp", box(500));   // no longer the script's folder
+        fs::rename(dir + "/w.old", dir + "/w");
+        ASSERT_TRUE(said("zyp: watches again w/s.zyp\n"));
+        ASSERT_TRUE(wait_for_log(drawn(500))) << "run again once back";
+        fs::remove_all(dir + "/w");
+        ASSERT_TRUE(said("lost the watch", 2));
+        fs::create_directories(dir + "/w");
+        write_file(dir + "/w/s.zyp", box(200));
+        ASSERT_TRUE(wait_for_log(drawn(200))) << read_file(dir + "/err.txt");
+        EXPECT_NE(shell_output("DISPLAY=" + server + " xdotool getwindowname " + id).find("ZYP - VGA - run at "),
+                  std::string::npos);
+        close_window(id);
+        EXPECT_EQ(wait_exit(), 0);
+    }
+}
+
+// The system's inotify limits, lowered to nothing in a user namespace of the test's own, are
+// named by their settings.
+TEST_F(InWindow, WatchNamesTheInotifyLimitItMeets) {
+    if (shell_output("unshare --user --map-root-user sh -c 'echo 0 > /proc/sys/user/max_inotify_watches && echo ok' "
+                     "2>/dev/null") != "ok\n")
+        GTEST_SKIP() << "needs user namespaces";
+    for (const char* limit : {"watches", "instances"}) {
+        SCOPED_TRACE(limit);
+        fresh_run(std::string("-") + limit);
+        write_file(dir + "/s.zyp", ".dot\n");
+        const std::string command = "cd '" + dir + "' && DISPLAY=" + server + " unshare --user --map-root-user sh -c 'echo 0 > " +
+                                    "/proc/sys/user/max_inotify_" + limit + " && exec \"" ZYP_BINARY "\" --watch s.zyp' 2>&1";
+        int status = -1;
+        const std::string err = shell_output(command, &status);
+        EXPECT_EQ(status, 2) << err;
+        EXPECT_NE(err.find(std::string("zyp: cannot watch script s.zyp: the limit of inotify ") + limit +
+                           " is reached (fs.inotify.max_user_" + limit + ")\n"),
+                  std::string::npos)
+            << err;
+    }
+}
+
 // A signal in the moments after a save (the burst of the save's events, the script reopened)
 // still ends the watch.
 TEST_F(InWindow, SignalJustAfterASaveEndsTheWatch) {

@@ -36,8 +36,9 @@ bool nothing_to_start(const RunPlan&, std::string*) { return true; }
 bool nothing_to_commit(const RunPlan&, std::string*) { return true; }
 
 bool watch_prepare(RunPlan* plan, std::string* message) {
-    if (!plan->settings->watch || watch_start(plan->settings->scripts[0])) return true;
-    *message = "cannot watch script " + plan->settings->scripts[0] + ": " + std::strerror(errno);
+    std::string why;
+    if (!plan->settings->watch || watch_start(plan->settings->scripts[0], &why)) return true;
+    *message = "cannot watch script " + plan->settings->scripts[0] + ": " + why;
     return false;
 }
 
