@@ -10,4 +10,7 @@ endforeach()
 file(GLOB ZYP_INTERP_SOURCES CONFIGURE_DEPENDS
   ${ZYP_SOURCE_ROOT}/src/core/*.cpp ${ZYP_SOURCE_ROOT}/src/display/*.cpp ${ZYP_SOURCE_ROOT}/src/shapes/*.cpp
   ${ZYP_SOURCE_ROOT}/src/sound/*.cpp ${ZYP_SOURCE_ROOT}/src/text/*.cpp)
-list(FILTER ZYP_INTERP_SOURCES EXCLUDE REGEX ".*/src/core/main\\.cpp$")
+list(FILTER ZYP_INTERP_SOURCES EXCLUDE REGEX ".*/src/core/(main|reference)\\.cpp$")
+# The language's reference: plain data that the interpreter's side, the command line and the
+# language server all read; a library of its own, below both.
+set(ZYP_REFERENCE_SOURCES ${ZYP_SOURCE_ROOT}/src/core/reference.cpp)

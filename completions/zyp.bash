@@ -27,6 +27,7 @@ _zyp_value() {
     --encoding) values="auto cp437 utf-8" ;;
     --tint) values="white green amber paperwhite" ;;
     --speaker) values="square cone" ;;
+    --terminal) values="auto sixel kitty iterm symbols" ;;
     --png-scale) values="1 2 3 4 5 6 7 8" ;;
     --fps | --video-size | --pace) return 0 ;;   # a number: nothing to offer, no file names
     -o | --png) _zyp_files "$cur" png; return 0 ;;
@@ -62,14 +63,14 @@ _zyp() {
             for i in "${!COMPREPLY[@]}"; do COMPREPLY[i]="$option=${COMPREPLY[i]}"; done
             return 0
         fi
-    elif [[ "$prev" == -* ]] && _zyp_value "$prev" "$cur"; then
+    elif [[ "$prev" == -* ]] && [ "$prev" != --terminal ] && _zyp_value "$prev" "$cur"; then
         return 0
     fi
     case "$cur" in
     -*)
         local options="--adapter= --monitor= --memory= --png= --png-scale= --png-aspect --audio=
             --video= --fps= --video-size= --pace= --tint= --speaker= --log= --quiet --strict
-            --encoding= --watch --record= --headless --window --help --version -a -m -o -q -h -V"
+            --encoding= --watch --record= --headless --window --terminal --terminal= --commands --lsp --help --version -a -m -o -q -h -V"
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         # An option that takes a value goes on at its "=", without a blank.
         [[ "${COMPREPLY[0]}" == *= ]] && compopt -o nospace 2>/dev/null

@@ -5,7 +5,7 @@
 set -e
 PACKAGES="cmake g++ make pkg-config zlib1g-dev libpng-dev libdeflate-dev libsdl2-dev libsndfile1-dev
   libgtest-dev libbenchmark-dev libx11-dev console-setup-linux unifont xvfb xdotool xsel scdoc man-db zsh
-  libavformat-dev libavcodec-dev libavutil-dev ffmpeg $*"
+  libavformat-dev libavcodec-dev libavutil-dev ffmpeg libchafa-dev tmux libsixel-bin nlohmann-json3-dev neovim $*"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -8,7 +8,6 @@
 // Interpreter buffers.
 constexpr std::size_t LINE_BUFFER_SIZE = 512;   // a line buffer's first size: lines of up to 511 characters
 constexpr std::size_t STATUS_TEXT_SIZE = 512;   // message row text, cut to fit
-constexpr std::size_t ROW_TEXT_SIZE = 80;       // blank_row and row_scratch
 constexpr std::size_t ARG_TEXT_SIZE = 20;       // a parameter token of up to 19 characters
 constexpr int MAX_POINTS = 512;                 // point store capacity
 constexpr int DEGREES = 360;                    // entries of the degree table
@@ -41,6 +40,11 @@ constexpr int16_t LAST_TEXT_ROW = MESSAGE_ROW - 1;   // the last row ".text" wri
 constexpr int16_t LAST_TEXT_COLUMN = 79;        // of the text window, on 40-column screens too
 constexpr int16_t STATUS_ROW_BLANKS = 78;       // blanks that clear a status row
 constexpr int16_t STATUS_ROW_BLANKS_40 = 39;    // the same on a 40-column screen
+// The status rows' blanks, one constant: the text cells know any text that ends it by its
+// address and blank their cells without reading it.
+inline constexpr char BLANK_TEXT[STATUS_ROW_BLANKS + 1] =
+    "                                                                              ";
+static_assert(sizeof BLANK_TEXT == STATUS_ROW_BLANKS + 1 && BLANK_TEXT[STATUS_ROW_BLANKS - 1] == ' ');
 constexpr int STATUS_CLIP_MARGIN = 60;          // device rows above the bottom kept from drawing
 
 // Settings.

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "dos/console.h"
+#include "dos/record.h"
+#include "harness.h"
 #include "dos/pc_input.h"
 #include "dos/signals.h"
 #include "machine/framebuffer.h"
@@ -132,7 +134,7 @@ protected:
         front_end = FrontEnd{};
         drop_signals();
         console_reset();
-        console_record(-1);
+        record_use(-1);
         std::free(line);
     }
     long read(const std::vector<FrontEndEvent>& typed) {
@@ -196,8 +198,8 @@ std::vector<Typing> typing_cases() {
         {"CtrlZAloneThenEnter", {key(CTRL_Z), key(ENTER)}, -1, "", "^Z", 7, false},
         {"CtrlDOnAnEmptyLine", {key(CTRL_D)}, -1, "", "", FIRST_COL, false},
         {"CtrlDOnALine", {text("abc"), key(CTRL_D)}, 3, "abc", "abc", 8, false},
-        // U+00E9 is 0x82; the euro sign and U+1F600 have no CP437 byte and are dropped.
-        {"Utf8", {text("caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80!"), key(ENTER)}, 6, "caf\x82 !", "caf\x82 !", 11,
+        // A character without a code page 437 byte is '?', as in a script.
+        {"Utf8", {text("caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80!"), key(ENTER)}, 8, "caf\x82 ?\?!", "caf\x82 ?\?!", 13,
          false},
         {"CtrlC", {text("ab"), key(CTRL_C)}, PC_INPUT_INTERRUPTED, "ab", "ab", 7, true},
         {"Closed", {text("ab"), only(FRONT_END_CLOSED)}, PC_INPUT_INTERRUPTED, "ab", "ab", 7, true},
@@ -312,12 +314,12 @@ TEST_F(Console, LinesReadAreRecorded) {
     char path[] = "/tmp/zyp-record-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
-    console_record(fd);
+    record_use(fd);
     read({text("caf\xC3\xA9"), key(ENTER)});
     read({key(ENTER)});
     read({text("ab"), key(CTRL_Z), text("cd"), key(ENTER)});
     read({key(CTRL_D)});
-    EXPECT_EQ(console_record_error(), 0);
+    EXPECT_EQ(record_error(), 0);
     close(fd);
     FILE* f = std::fopen(path, "rb");
     ASSERT_NE(f, nullptr);
@@ -329,11 +331,11 @@ TEST_F(Console, LinesReadAreRecorded) {
     // A record that cannot be written is said once; reading goes on.
     const int full = open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
-    console_record(full);
+    record_use(full);
     EXPECT_EQ(read({text("a"), key(ENTER)}), 1);
-    EXPECT_EQ(console_record_error(), ENOSPC);
+    EXPECT_EQ(record_error(), ENOSPC);
     EXPECT_EQ(read({text("b"), key(ENTER)}), 1);
-    EXPECT_EQ(console_record_error(), ENOSPC);
+    EXPECT_EQ(record_error(), ENOSPC);
     close(full);
 }
 
@@ -418,5 +420,47 @@ TEST_F(Console, IdlingDropsKeysAndEndsOnCtrlCOrClosing) {
         EXPECT_EQ(dos_signal_pending(), ending.key != 0x3920) << ending.kind;
         EXPECT_EQ(next_event, events.size());
         drop_signals();
+    }
+}
+
+// One rule turns UTF-8 into code page 437 whether it is typed, pasted or read from a script: a
+// bad sequence (the longest valid start of one, else a single byte) is one '?', as is a
+// character the code page lacks. The script is warned of; the typed line is not.
+TEST_F(Console, TypedPastedAndReadTextShareOneDecoder) {
+    const struct {
+        const char* name;
+        std::string utf8;
+        std::string cp437;
+    } cases[] = {
+        {"two bytes", "caf\xC3\xA9", "caf\x82"},
+        {"three bytes", "\xE2\x96\x92\xE2\x95\x94", "\xB1\xC9"},
+        {"overlong slash", "a\xC0\xAF" "b", "a??b"},
+        {"overlong three bytes", "\xE0\x80\xAF", "???"},
+        {"surrogate", "\xED\xA0\x80", "???"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "????"},
+        {"stray continuation", "a\x80" "b", "a?b"},
+        {"five-byte lead", "\xF8\x88\x80\x80\x80", "?????"},
+        {"FE and FF", "\xFE\xFF", "??"},
+        {"cut sequence", "\xE2\x94" "x", "?x"},
+        {"cut four bytes", "\xF0\x9F\x98" "x", "?x"},
+        {"no code page 437 byte", "5\xE2\x82\xAC \xF0\x9F\x98\x80", "5? ?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        EXPECT_EQ(read({text(c.utf8), key(ENTER)}), static_cast<long>(c.cp437.size()));
+        EXPECT_EQ(std::string(line), c.cp437) << "typed";
+        clipboard_text = c.utf8 + "\n";
+        EXPECT_EQ(read({key(CTRL_V)}), static_cast<long>(c.cp437.size()));
+        EXPECT_EQ(std::string(line), c.cp437) << "pasted";
+        const RunResult r = run_zyp("--headless --png=p.png --encoding=utf-8", ".text 1 1 " + c.utf8 + "~\n");
+        std::string drawn;
+        for (unsigned char ch : c.cp437) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, ch < 0x80 ? "%c" : "\\x%02X", ch);
+            drawn += hex;
+        }
+        EXPECT_NE(r.log.find("_outtext(\"" + drawn + "\")"), std::string::npos) << "read\n" << r.log.substr(0, 400);
+        EXPECT_EQ(r.err.find("warning") != std::string::npos, c.cp437.find('?') != std::string::npos) << r.err;
     }
 }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "convert.h"
 #include "coords.h"
 #include "display.h"
+#include "params.h"
 #include "real_math.h"
 
 namespace {
@@ -22,6 +24,37 @@ TEST(Convert, IntegerWrapsLikeTheDosRunTime) {
         {std::string(1000, '9'), static_cast<int16_t>(0xFFFF)},   // 10^1000 - 1 = -1 mod 2^16
     };
     for (const auto& c : cases) EXPECT_EQ(zyp_atoi(c.text.c_str()), c.value) << '"' << c.text << '"';
+}
+
+// A number taken from the line converts as the token copied out and converted would, and the
+// line is tokenised alike: the same tokens, the same ends, the same defaults when it runs out.
+TEST(Convert, NumberTakenFromTheLineIsItsTokenConverted) {
+    const char* lines[] = {
+        ".dot 557 210",  ".dot +5,-7",        ".dot\t\t12 ,, 13", ".dot -0 00010",       ".dot 65536 -32769",
+        ".dot 1x 2y",    ".dot x1 -",         ".dot + -",          ".dot 3.9e2 0x1F",     ".dot",
+        ".dot 7",        ".dot 1,2,3,4,5,6",  ".dot ,,, ",         ".dot 123456789012345678901234567890 5",
+        ".dot 4-4 5+5",  ".dot \xff" "9 9\x80",
+    };
+    for (const char* text : lines) {
+        std::string a = text, b = text;
+        std::vector<int> taken, copied;
+        std::vector<std::ptrdiff_t> at_a, at_b;
+        next_token(a.data(), token_delimiters);
+        for (int i = 0; i < 5; i++) {
+            char* token = nullptr;
+            taken.push_back(take_number(&token, "42"));
+            at_a.push_back(token ? token - a.data() : -1);
+        }
+        next_token(b.data(), token_delimiters);
+        for (int i = 0; i < 5; i++) {
+            char* token = nullptr;
+            copied.push_back(zyp_atoi(take_param(&token, arg_text_1, "42")));
+            at_b.push_back(token ? token - b.data() : -1);
+        }
+        EXPECT_EQ(taken, copied) << text;
+        EXPECT_EQ(at_a, at_b) << text;
+        EXPECT_EQ(a, b) << text;
+    }
 }
 
 TEST(Convert, RealReadsPlainDecimalsOnly) {

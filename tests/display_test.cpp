@@ -138,7 +138,7 @@ TEST(Palette, LoadAndRestore) {
 }
 
 TEST(Display, NoAdapterEndsBeforeTheDisplayIsTouched) {
-    RunResult r = run_zyp("--headless --adapter=none", ".dot\n");
+    RunResult r = run_zyp("--headless --adapter=none --png=p.png", ".dot\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("This program requires a CGA, EGA, VGA, or Hercules graphics\n"
                          "adapter. For Hercules, please load the graphics driver first.\n"),

@@ -12,6 +12,7 @@
 #include "machine/framebuffer.h"
 #include "machine/glyphs.h"
 #include "machine/machine.h"
+#include "machine/raster.h"
 #include "machine/text_cells.h"
 
 namespace {
@@ -202,6 +203,53 @@ TEST(FontDraw, TextEndingAtAPageEdgeIsReadNoFurther) {
         EXPECT_EQ(n_want, len);
     }
     munmap(pages, 2 * static_cast<size_t>(page));
+}
+
+// The status rows' blanks are known by their address and mostly not stored: a long random
+// run of puts of them, of other texts and of single cells, with flushes and drawing between,
+// must show at every flush what the same puts show with the blanks copied into a buffer.
+TEST(FontDraw, KnownBlanksShowWhatCopiedBlanksShow) {
+    ASSERT_TRUE(font_load(nullptr));
+    const char* texts[] = {"ZYP>", ".dot 557 210", "a text of more than sixteen bytes", "x", ""};
+    auto run = [&](bool copied) {
+        machine_reset(8, 16, 256, true);
+        machine_set_mode(18);
+        unsigned seed = 12345;
+        auto next = [&seed](unsigned n) { return (seed = seed * 1103515245u + 12345u) / 65536u % n; };
+        std::vector<uint8_t> shown;
+        char copy[sizeof BLANK_TEXT];
+        for (int i = 0; i < 4000; i++) {
+            const int row = 20 + static_cast<int>(next(4)), col = static_cast<int>(next(4)) * 9;
+            const uint8_t color = next(8) ? 15 : static_cast<uint8_t>(next(16));
+            const int limit = next(6) ? 80 - col : static_cast<int>(next(81 - col));
+            switch (next(5)) {
+            case 0:
+            case 1: {
+                const char* blanks = BLANK_TEXT + next(sizeof BLANK_TEXT);
+                std::strcpy(copy, blanks);
+                font_put_string(col, row, reinterpret_cast<const unsigned char*>(copied ? copy : blanks), limit, color);
+                break;
+            }
+            case 2:
+            case 3:
+                font_put_string(col, row, reinterpret_cast<const unsigned char*>(texts[next(5)]), limit, color);
+                break;
+            default:
+                if (next(4)) {
+                    font_put_cell(col + static_cast<int>(next(9)), row, static_cast<uint8_t>('A' + next(26)), color);
+                } else {
+                    font_flush();
+                    const uint8_t* screen = framebuffer_read();
+                    shown.insert(shown.end(), screen + 640 * 16 * 20, screen + 640 * 16 * 24);
+                    if (next(2)) raster_span(16 * row + static_cast<int>(next(16)), 0, 639, 3);
+                }
+            }
+        }
+        return shown;
+    };
+    const std::vector<uint8_t> known = run(false);
+    EXPECT_GT(known.size(), 640u * 64 * 100);
+    EXPECT_TRUE(known == run(true));
 }
 
 TEST(FontDraw, OffScreenCellsAndTextModesDrawNothing) {

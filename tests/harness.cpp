@@ -50,7 +50,7 @@ std::string shell_output(const std::string& command, int* status) {
 }
 
 RunResult run_zyp(const std::string& options, const std::string& script,
-                  const std::vector<std::pair<std::string, std::string>>& files) {
+                  const std::vector<std::pair<std::string, std::string>>& files, const char* locale) {
     static std::atomic<int> serial{0};
     RunResult r;
     // One folder per test and run, named after the test so a rerun replaces it.
@@ -65,7 +65,8 @@ RunResult run_zyp(const std::string& options, const std::string& script,
     for (const auto& [file, text] : files) write_file(r.dir + "/" + file, text);
     std::string opts = options;
     if (opts.find("--log=") == std::string::npos) opts += " --log=log.txt";
-    std::string command = "cd '" + r.dir + "' && '" ZYP_BINARY "' " + opts + " < in.zyp > out.txt 2> err.txt";
+    std::string command = "cd '" + r.dir + "' && LC_ALL=" + locale + " '" ZYP_BINARY "' " + opts +
+                          " < in.zyp > out.txt 2> err.txt";
     int rc = std::system(command.c_str());
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     r.out = read_file(r.dir + "/out.txt");

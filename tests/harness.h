@@ -23,9 +23,10 @@ struct RunResult {
 
 // Runs the built binary in a fresh folder with the script on standard input. Options may
 // name files in that folder by relative paths; --log=log.txt is added unless options has one.
-// files are written there first, each a name and its text.
+// files are written there first, each a name and its text. The run has the C locale unless
+// locale names another (the character set the warnings are written in).
 RunResult run_zyp(const std::string& options, const std::string& script,
-                  const std::vector<std::pair<std::string, std::string>>& files = {});
+                  const std::vector<std::pair<std::string, std::string>>& files = {}, const char* locale = "C");
 
 // Drops every recorded signal unacted on and puts each handler back to the default, so the
 // next in-process read starts clean.

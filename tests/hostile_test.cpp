@@ -542,8 +542,8 @@ long bytes_read(pid_t pid) {
     return at == std::string::npos ? -1 : std::stol(io.substr(at + 7));
 }
 
-// Endless lines: a gigabyte of zeros through a pipe, and /dev/zero until a SIGTERM, which is
-// acted on while the line is read. Both in a few megabytes.
+// Endless lines: a gigabyte of zeros through a pipe, and /dev/zero until the interrupt, which
+// is acted on while the line is read. Both in a few megabytes.
 TEST(Hostile, EndlessLinesInConstantMemory) {
     const long limit_kb = 64 * 1024;   // the sanitizers' own memory included
     RunResult setup = run_zyp("--headless --png=p.png", "");
@@ -570,7 +570,7 @@ TEST(Hostile, EndlessLinesInConstantMemory) {
     pid = start_zyp(setup.dir, {"--headless", "--png=p.png", "--log=zero.txt", "/dev/zero"}, open("/dev/null", O_RDONLY));
     for (int ms = 0; bytes_read(pid) < 64 * static_cast<long>(MAX_INPUT_LINE) && ms < 60000; ms += 5) usleep(5000);
     ASSERT_GE(bytes_read(pid), 64 * static_cast<long>(MAX_INPUT_LINE));
-    kill(pid, SIGTERM);
+    kill(pid, SIGINT);
     EXPECT_EQ(end_zyp(pid, 60, &peak), 0);
     EXPECT_LT(peak, limit_kb);
     // Ended by the signal: the display restored without the key wait, the picture written.

@@ -48,13 +48,12 @@ DocumentedNames documented_names() {
         for (std::sregex_iterator i(first.begin(), first.end(), short_option), e; i != e; ++i)
             names.short_options.insert((*i)[2]);
     }
-    const std::regex command("^\\| `(\\.[a-z0-9]+)`(, `(\\.[a-z0-9]+)`)?");
+    const std::regex command("^\\| \\[?`(\\.[a-z0-9]+)`");
     std::istringstream rows(read_file(ZYP_SOURCE_DIR "/docs/reference.md"));
     for (std::string row; std::getline(rows, row);) {
         std::smatch m;
         if (!std::regex_search(row, m, command)) continue;
         names.commands.insert(m[1]);
-        if (m[3].matched) names.commands.insert(m[3]);
     }
     return names;
 }

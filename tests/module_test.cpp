@@ -1,6 +1,7 @@
 // module_test.cpp: the optional modules loaded with their entry points, all or none.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -50,4 +51,31 @@ TEST(Module, ALeftOutModuleIsNamedWhenARunAsksForIt) {
     EXPECT_NE(r.err.find(std::string("built without its ") + module + " module"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(r.dir + "/" + out));
     EXPECT_TRUE(std::filesystem::exists(r.dir + "/left_out.png"));
+}
+
+// A module cut short is refused by its own headers before it is mapped, which would kill the
+// program at the first missing page: the run says which file and writes what it can.
+TEST(Module, ACutShortModuleIsRefusedByItsHeaders) {
+    if (!built("video")) GTEST_SKIP() << "built without the video module";
+    namespace fs = std::filesystem;
+    const std::string whole = read_file(ZYP_BUILD_DIR "/libzyp_video.so");
+    ASSERT_GT(whole.size(), 8192u);
+    for (size_t kept : {size_t{64}, size_t{4096}, whole.size() / 2, whole.size() - 1}) {
+        SCOPED_TRACE(kept);
+        const fs::path dir = fs::current_path() / "runs" / ("cut-module-" + std::to_string(kept));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy_file(ZYP_BUILD_DIR "/zyp", dir / "zyp");
+        write_file((dir / "libzyp_video.so").string(), whole.substr(0, kept));
+        write_file((dir / "in.zyp").string(), ".fcircle\n");
+        const std::string command = "cd '" + dir.string() + "' && " ZYP_EMULATOR " ./zyp --headless -o p.png " +
+                                    "--video=v.mp4 in.zyp > out.txt 2> err.txt; echo $? > rc.txt";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(read_file((dir / "rc.txt").string()), "1\n");
+        EXPECT_NE(read_file((dir / "err.txt").string()).find("libzyp_video.so is cut short: " + std::to_string(kept) + " bytes"),
+                  std::string::npos)
+            << read_file((dir / "err.txt").string());
+        EXPECT_TRUE(fs::exists(dir / "p.png"));
+        EXPECT_FALSE(fs::exists(dir / "v.mp4"));
+    }
 }

@@ -85,7 +85,7 @@ TEST(Options, EveryGnuForm) {
     }
     // The values of the sharing options, by their shortest prefixes.
     PcSettings s;
-    parse("--fps 60 --video-s 640x480 --pac=20 --png-s 3 --png-a --t amber --sp cone", &s);
+    parse("--fps 60 --video-s 640x480 --pac=20 --png-s 3 --png-a --ti amber --sp cone", &s);
     EXPECT_EQ(s.fps, 60);
     EXPECT_EQ(s.video_width, 640);
     EXPECT_EQ(s.video_height, 480);
@@ -140,6 +140,10 @@ TEST(Options, EveryErrorMessage) {
         {"--audio=- --video=-", "only one output can go to standard output, not --audio and --video"},
         {"--record=-", "--record appends to a file, not to standard output"},
         {"--window --headless", "cannot combine --window with --headless"},
+        {"--terminal=vt52", "unknown terminal kind 'vt52' for --terminal (auto, sixel, kitty, iterm, symbols)"},
+        {"--terminal --window", "cannot combine --terminal with --window"},
+        {"--term=sixel --headless", "cannot combine --terminal with --headless"},
+        {"--terminal --png=-", "cannot combine --terminal with --png=-: the terminal is standard output"},
         {"--watch", "--watch needs one script file"},
         {"--watch a.zyp b.zyp", "--watch needs one script file"},
         {"--watch --headless in.zyp", "cannot combine --watch with --headless"},

@@ -111,9 +111,14 @@ const StrictCase STRICT_CASES[] = {
     {"require_passes", "--strict", ".require vga\n", 0},
     {"bye", "--strict", ".bye\n.oops\n", 0},
     {"unmappable_character", "--strict --encoding=utf-8", ".text 1 1 \u20AC~\n", 1},
+    // An output asked for and never written: the run never set a graphics mode.
+    {"no_adapter_no_picture", "--strict --adapter=none --png=n.png", ".dot\n", 1},
+    {"no_mode_no_picture", "--strict --adapter=oega --monitor=color --png=n.png", ".dot\n", 1},
+    {"no_adapter_no_video", "--strict --adapter=none --video=n.gif", ".dot\n", 1},
     // Without --strict the statuses stay the run's own.
     {"warning_not_strict", "", ".color mauve\n", 0},
     {"require_failed_not_strict", "", ".require hgc\n", 0},
+    {"no_picture_not_strict", "--adapter=none --png=n.png", ".dot\n", 0},
 };
 
 class Strict : public ::testing::TestWithParam<StrictCase> {};
@@ -126,8 +131,9 @@ TEST_P(Strict, ExitStatus) {
 INSTANTIATE_TEST_SUITE_P(Table, Strict, ::testing::ValuesIn(STRICT_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A signal that ends the run: 128 + its number with --strict, the run's own 0 without.
+// Under --strict the interrupt's orderly end fails the run; a run cut short fails either way.
 TEST(Strict, SignalEndsTheRun) {
+    for (const int signal_number : {SIGINT, SIGTERM})
     for (const bool strict : {true, false}) {
         int to_zyp[2], from_zyp[2];
         ASSERT_EQ(pipe(to_zyp), 0);
@@ -149,12 +155,13 @@ TEST(Strict, SignalEndsTheRun) {
         ASSERT_EQ(write(to_zyp[1], ".dot 1 1\n", 9), 9);
         char banner[8];
         ASSERT_EQ(read(from_zyp[0], banner, sizeof banner), static_cast<ssize_t>(sizeof banner));
-        kill(pid, SIGTERM);
+        kill(pid, signal_number);
         int rc = 0;
         waitpid(pid, &rc, 0);
         close(to_zyp[1]), close(from_zyp[0]);
         ASSERT_TRUE(WIFEXITED(rc));
-        EXPECT_EQ(WEXITSTATUS(rc), strict ? 128 + SIGTERM : 0) << "strict " << strict;
+        EXPECT_EQ(WEXITSTATUS(rc), strict || signal_number == SIGTERM ? 128 + signal_number : 0)
+            << "strict " << strict << " " << signal_number;
     }
 }
 
@@ -187,9 +194,14 @@ const EncodingCase ENCODING_CASES[] = {
     {"bom_cp437", BOM + CAFE_UTF8, "cp437", CAFE_AS_BYTES, ""},
     {"bom_utf8", BOM + CAFE_UTF8, "utf-8", CAFE_DRAWN, ""},
     {"bom_ascii_auto", BOM + ".text 1 1 plain~\n", "auto", "plain", ""},
-    {"unmappable_auto", EURO, "auto", "5?",
+    // Auto takes UTF-8 only when every character has a code page 437 byte, so nothing turns
+    // to '?': the euro sign has none, and the blocks and shades are UTF-8 for other characters.
+    {"unmappable_auto", EURO, "auto", "5\\xE2\\x82\\xAC", ""},
+    {"unmappable_utf8", EURO, "utf-8", "5?",
      "@:1: warning: U+20AC has no code page 437 character: read as '?'\n    .text 1 1 5\u20AC~\n"
      "               ^\n"},
+    {"blocks_and_shades_auto", ".text 1 1 \xDB\xB2\xDB\xB1\xDB\xB0~\n", "auto", "\\xDB\\xB2\\xDB\\xB1\\xDB\\xB0", ""},
+    {"shade_then_utf8_auto", ".text 1 1 \xDB\xB2 caf\u00E9~\n", "auto", "\\xDB\\xB2 caf\\xC3\\xA9", ""},
     {"unmappable_cp437", EURO, "cp437", "5\\xE2\\x82\\xAC", ""},
     // Auto looks at the first 64 KB only.
     {"utf8_past_the_first_block", repeated("# ascii only, for a while\n", 3000) + CAFE_UTF8, "auto", CAFE_AS_BYTES,
@@ -211,6 +223,36 @@ TEST_P(Encoding, ScriptBytesBecomeCodePage437) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Encoding, ::testing::ValuesIn(ENCODING_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A warning quotes the line in the terminal's character set, one character for each the line
+// holds, so the mark stays under its word: on a UTF-8 terminal code page 437 bytes are their
+// characters and a bad UTF-8 sequence the '?' it was read as; in the C locale the bytes as read.
+TEST(Encoding, WarningsQuoteTheLineInTheTerminalsCharacterSet) {
+    const struct {
+        const char* name;
+        std::string script;
+        const char* options;
+        const char* locale;
+        std::string warning;
+    } cases[] = {
+        {"cp437 on utf-8", ".color caf\x82 x\n", "", "C.UTF-8",
+         "-:1: warning: unknown colour name: error signal\n    .color caf\u00E9 x\n           ^~~~\n"},
+        {"cp437 in the C locale", ".color caf\x82 x\n", "", "C",
+         "-:1: warning: unknown colour name: error signal\n    .color caf\x82 x\n           ^~~~\n"},
+        {"shades on utf-8", "\xB0\xB1 .dot\n", "", "C.UTF-8",
+         "-:1: warning: bad command syntax: a command starts with '.'\n    \u2591\u2592 .dot\n    ^~~~~~~\n"},
+        {"utf-8 on utf-8", ".color caf\u00E9 x\n", "", "C.UTF-8",
+         "-:1: warning: unknown colour name: error signal\n    .color caf\u00E9 x\n           ^~~~\n"},
+        {"bad utf-8 on utf-8", ".color caf\xC3 x\n", "--encoding=utf-8", "C.UTF-8",
+         "-:1: warning: bytes that are not UTF-8 read as '?'\n    .color caf? x\n              ^\n"
+         "-:1: warning: unknown colour name: error signal\n    .color caf? x\n           ^~~~\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = run_zyp(HEADLESS + c.options, c.script, {}, c.locale);
+        EXPECT_EQ(r.err, c.warning);
+    }
+}
 
 TEST(Encoding, UnknownNameIsRefused) {
     RunResult r = run_zyp(HEADLESS + "--encoding=latin1", ".dot 1 1\n");

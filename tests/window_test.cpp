@@ -240,6 +240,33 @@ protected:
         return p;
     }
 
+    // The window's own pixels, as the display shows them.
+    Picture window_pixels(const std::string& id) {
+        Picture p;
+        Display* d = XOpenDisplay(server.c_str());
+        if (!d) return p;
+        // A window not yet moved fully onto the screen cannot be read: no picture then.
+        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        const ::Window w = std::stoul(id);
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, w, &a))
+            if (XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap)) {
+                p.width = a.width;
+                p.height = a.height;
+                p.rgb.resize(size_t(a.width) * a.height * 3);
+                for (int y = 0; y < a.height; y++)
+                    for (int x = 0; x < a.width; x++) {
+                        const unsigned long px = XGetPixel(image, x, y);
+                        uint8_t* o = &p.rgb[(size_t(y) * a.width + x) * 3];
+                        o[0] = px >> 16 & 0xFF, o[1] = px >> 8 & 0xFF, o[2] = px & 0xFF;
+                    }
+                XDestroyImage(image);
+            }
+        XCloseDisplay(d);
+        XSetErrorHandler(previous);
+        return p;
+    }
+
     std::string dir;
     pid_t pid = -1;
     int feed = -1;
@@ -425,6 +452,51 @@ TEST_F(InWindow, PictureStandsAtFourToThreeOnTheDisplay) {
     EXPECT_NEAR(height / width, 0.75 * 140.0 / 200.0, 0.02) << width << " x " << height;
 }
 
+// At 1.5 times and at a mode of non-square pixels, a 960 x 720 window shows what the 960 x 720
+// video frame holds, pixel for pixel: one 4:3 mapping for both.
+TEST_F(InWindow, WindowShowsTheVideoFramePixelForPixel) {
+    const std::string script = read_file(ZYP_SOURCE_DIR "/examples/demo.zyp") + ".beep 5 1000\n";
+    for (const char* adapter : {"vga", "ega"}) {
+        SCOPED_TRACE(adapter);
+        fresh_run(std::string("-") + adapter);
+        RunResult headless = run_zyp(std::string("--headless --adapter=") + adapter +
+                                         " --video=v.gif --video-size=960x720 --fps=10", script);
+        ASSERT_EQ(headless.status, 0) << headless.err;
+        shell_output("cd '" + headless.dir + "' && ffmpeg -v error -i v.gif -f rawvideo -pix_fmt rgb24 frames.rgb");
+        const std::string frames = read_file(headless.dir + "/frames.rgb");
+        const size_t frame_size = 960 * 720 * 3;
+        ASSERT_GE(frames.size(), frame_size);
+        start(std::string("--window --log=log.txt --adapter=") + adapter);
+        send(script);
+        close(feed), feed = -1;
+        const std::string id = find_window();
+        ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+        xdotool("windowmove " + id + " 0 0 windowsize " + id + " 960 720");
+        ASSERT_TRUE(wait_for_log("outp(0x42, 0xA9)\n"));   // in the last tone: no input awaited
+        Picture shown;
+        size_t differing = 0;
+        // Until the resized window is presented.
+        for (int i = 0; i < 40; i++) {
+            std::this_thread::sleep_for(100ms);
+            shown = window_pixels(id);
+            if (shown.width != 960 || shown.height != 720) continue;
+            differing = 0;
+            for (size_t k = 0; k < frame_size; k += 3)
+                differing += std::memcmp(&shown.rgb[k], &frames[frames.size() - frame_size + k], 3) != 0;
+            if (differing == 0) break;
+        }
+        EXPECT_EQ(shown.width, 960);
+        EXPECT_EQ(differing, 0u);
+        if (differing) {
+            Picture frame{960, 720, std::vector<uint8_t>(frames.end() - frame_size, frames.end())};
+            write_png(dir + "/window.png", shown);
+            write_png(dir + "/frame.png", frame);
+        }
+        close_window(id);
+        EXPECT_EQ(wait_exit(), 0);
+    }
+}
+
 TEST_F(InWindow, TypedLineDrawsAndCtrlDEndsTheInput) {
     ASSERT_NO_FATAL_FAILURE(type_one_line(".fbox 0 0 1000 640", "_outtext(\".fbox 0 0 1000 640\")"));
     EXPECT_EQ(wait_exit(), 0) << read_file(dir + "/err.txt") << read_file(dir + "/out.txt");
@@ -552,6 +624,90 @@ TEST_F(InWindow, WatchedScriptRunsAgainOnEverySave) {
     EXPECT_EQ(p.at(p.width / 2, p.height * 3 / 8), 0xFFB000u) << "white, in the phosphor kept over the reruns";
 }
 
+// A script that is a symbolic link reruns when its target is edited or the link retargeted; a
+// folder removed or renamed is said to be lost, and coming back, said again and rerun.
+TEST_F(InWindow, WatchFollowsLinksAndFoldersThatGoAndComeBack) {
+    auto box = [](int size) { return ".fbox 0 0 " + std::to_string(size) + " " + std::to_string(size) + "\n"; };
+    auto drawn = [](int size) {   // the box's call on the 640 x 480 screen
+        return "_rectangle(3, 0, 0, " + std::to_string(size * 64 / 100 - 1) + ", " + std::to_string(size / 2 - 1) + ")";
+    };
+    auto said = [&](const std::string& text, size_t times = 1) {   // on standard error, that many times
+        auto count = [&] {
+            const std::string err = read_file(dir + "/err.txt");
+            size_t n = 0;
+            for (size_t at = err.find(text); at != std::string::npos; at = err.find(text, at + 1)) n++;
+            return n;
+        };
+        for (int i = 0; i < 200 && count() < times; i++) std::this_thread::sleep_for(50ms);
+        return count() >= times;
+    };
+    {
+        SCOPED_TRACE("link");
+        fresh_run("-link");
+        fs::create_directories(dir + "/real");
+        write_file(dir + "/real/t.zyp", box(100));
+        fs::create_symlink("real/t.zyp", dir + "/s.zyp");
+        start("--watch --log=log.txt s.zyp");
+        ASSERT_FALSE(find_window().empty()) << read_file(dir + "/err.txt");
+        ASSERT_TRUE(wait_for_log(drawn(100)));
+        write_file(dir + "/real/t.zyp", box(200));
+        ASSERT_TRUE(wait_for_log(drawn(200))) << "the target edited";
+        write_file(dir + "/real/u.zyp", box(300));
+        fs::create_symlink("real/u.zyp", dir + "/new");
+        fs::rename(dir + "/new", dir + "/s.zyp");
+        ASSERT_TRUE(wait_for_log(drawn(300))) << "the link retargeted";
+        write_file(dir + "/real/u.zyp", box(400));
+        ASSERT_TRUE(wait_for_log(drawn(400))) << "the new target edited";
+    }
+    {
+        SCOPED_TRACE("folder");
+        fresh_run("-folder");
+        fs::create_directories(dir + "/w");
+        write_file(dir + "/w/s.zyp", box(100));
+        start("--watch --log=log.txt w/s.zyp");
+        const std::string id = find_window();
+        ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+        ASSERT_TRUE(wait_for_log(drawn(100)));
+        fs::rename(dir + "/w", dir + "/w.old");
+        ASSERT_TRUE(said("zyp: lost the watch (its folder was removed or renamed) of w/s.zyp\n"));
+        write_file(dir + "/w.old/s.zyp", box(500));   // no longer the script's folder
+        fs::rename(dir + "/w.old", dir + "/w");
+        ASSERT_TRUE(said("zyp: watches again w/s.zyp\n"));
+        ASSERT_TRUE(wait_for_log(drawn(500))) << "run again once back";
+        fs::remove_all(dir + "/w");
+        ASSERT_TRUE(said("lost the watch", 2));
+        fs::create_directories(dir + "/w");
+        write_file(dir + "/w/s.zyp", box(200));
+        ASSERT_TRUE(wait_for_log(drawn(200))) << read_file(dir + "/err.txt");
+        EXPECT_NE(shell_output("DISPLAY=" + server + " xdotool getwindowname " + id).find("ZYP - VGA - run at "),
+                  std::string::npos);
+        close_window(id);
+        EXPECT_EQ(wait_exit(), 0);
+    }
+}
+
+// The system's inotify limits, lowered to nothing in a user namespace of the test's own, are
+// named by their settings.
+TEST_F(InWindow, WatchNamesTheInotifyLimitItMeets) {
+    if (shell_output("unshare --user --map-root-user sh -c 'echo 0 > /proc/sys/user/max_inotify_watches && echo ok' "
+                     "2>/dev/null") != "ok\n")
+        GTEST_SKIP() << "needs user namespaces";
+    for (const char* limit : {"watches", "instances"}) {
+        SCOPED_TRACE(limit);
+        fresh_run(std::string("-") + limit);
+        write_file(dir + "/s.zyp", ".dot\n");
+        const std::string command = "cd '" + dir + "' && DISPLAY=" + server + " unshare --user --map-root-user sh -c 'echo 0 > " +
+                                    "/proc/sys/user/max_inotify_" + limit + " && exec \"" ZYP_BINARY "\" --watch s.zyp' 2>&1";
+        int status = -1;
+        const std::string err = shell_output(command, &status);
+        EXPECT_EQ(status, 2) << err;
+        EXPECT_NE(err.find(std::string("zyp: cannot watch script s.zyp: the limit of inotify ") + limit +
+                           " is reached (fs.inotify.max_user_" + limit + ")\n"),
+                  std::string::npos)
+            << err;
+    }
+}
+
 // A signal in the moments after a save (the burst of the save's events, the script reopened)
 // still ends the watch.
 TEST_F(InWindow, SignalJustAfterASaveEndsTheWatch) {
@@ -632,18 +788,29 @@ TEST_F(InWindow, DriverThatShowsNothingIsNoWindow) {
         }
 }
 
+// The interrupt ends the run in order; SIGTERM and SIGHUP cut it short: the window closes,
+// nothing is committed, the earlier file stays.
 TEST_F(InWindow, SignalAtTheKeyWaitEndsTheRunWithTheDisplayRestored) {
     for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal_number));
         fresh_run("-" + std::to_string(signal_number));
-        start("--window --log=log.txt");
+        write_file(dir + "/p.png", "old");
+        start("--window --log=log.txt --png=p.png");
         send(".dot\n");
         close(feed), feed = -1;
         ASSERT_FALSE(find_window().empty());
         ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
         kill(pid, signal_number);
-        EXPECT_EQ(wait_exit(), 0);
-        EXPECT_TRUE(ends_restored(read_file(dir + "/log.txt")));
+        if (signal_number == SIGINT) {
+            EXPECT_EQ(wait_exit(), 0);
+            EXPECT_TRUE(ends_restored(read_file(dir + "/log.txt")));
+            EXPECT_NE(read_file(dir + "/p.png"), "old");
+        } else {
+            EXPECT_EQ(wait_exit(), 128 + signal_number);
+            EXPECT_NE(read_file(dir + "/err.txt").find(std::string("cut short by SIG") + sigabbrev_np(signal_number)),
+                      std::string::npos);
+            EXPECT_EQ(read_file(dir + "/p.png"), "old");
+        }
     }
 }
 
@@ -673,6 +840,7 @@ TEST_F(InWindow, UnreachableDisplayIsAnErrorOrHeadless) {
         }
 }
 
+// A display that goes away cuts the run short: nothing is committed, exit status 1.
 TEST_F(InWindow, LostDisplayEndsTheRunWithEveryOutput) {
     for (bool server_ends : {true, false})
         for (bool at_key_wait : {false, true}) {
@@ -680,6 +848,7 @@ TEST_F(InWindow, LostDisplayEndsTheRunWithEveryOutput) {
                          (at_key_wait ? " at the key wait" : " during a tone"));
             fresh_run(std::string(server_ends ? "-server" : "-kill") + (at_key_wait ? "-key" : "-tone"));
             ASSERT_TRUE(own_server());
+            write_file(dir + "/p.png", "old");
             start("--window --log=log.txt --png=p.png --audio=a.wav");
             send(".fbox 0 0 500 320\n");
             if (at_key_wait) {
@@ -708,13 +877,14 @@ TEST_F(InWindow, LostDisplayEndsTheRunWithEveryOutput) {
             } else {
                 xdotool("windowkill " + id);
             }
-            EXPECT_EQ(wait_exit(), 0) << read_file(dir + "/err.txt");
-            EXPECT_NE(read_file(dir + "/err.txt").find("broke"), std::string::npos);
-            EXPECT_TRUE(ends_restored(read_file(dir + "/log.txt")));
-            Picture p;
-            ASSERT_TRUE(read_png(dir + "/p.png", &p));
-            EXPECT_EQ(p.at(5, 5), 0xFFFFFFu);
-            EXPECT_TRUE(fs::exists(dir + "/a.wav"));
+            EXPECT_EQ(wait_exit(), 1) << read_file(dir + "/err.txt");
+            const std::string err = read_file(dir + "/err.txt");
+            EXPECT_NE(err.find("broke"), std::string::npos);
+            EXPECT_NE(err.find("the display was lost: no output file was written"), std::string::npos) << err;
+            EXPECT_EQ(read_file(dir + "/p.png"), "old");
+            EXPECT_FALSE(fs::exists(dir + "/a.wav"));
+            // The log is a stream here (a descriptor): it ends where the run was cut.
+            EXPECT_FALSE(ends_restored(read_file(dir + "/log.txt")));
         }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
 
 #include "arc3.h"
 #include "basic_shapes.h"
@@ -68,6 +69,8 @@ const Command COMMANDS[] = {
     dos_warning("unknown command", line_buffer, command_word);
 }
 }  // namespace
+
+const char* dispatch_word(std::size_t i) { return i < std::size(COMMANDS) ? COMMANDS[i].word : nullptr; }
 
 void dispatch_command(char* line) {
     char* command_word = next_token(line, token_delimiters);

@@ -16,15 +16,13 @@
 char* line_buffer = nullptr;
 std::size_t line_buffer_capacity = 0;
 alignas(32) char status_text[STATUS_TEXT_SIZE];
-alignas(32) char row_scratch[ROW_TEXT_SIZE];
 int16_t beep_mode = -1;
 int16_t cgatext_enabled = 0;
 int16_t trace_enabled = 0;
 
 namespace {
 
-// Padded with NULs to 16 bytes and copied whole: one store that the text output reads back in
-// one piece, where a copy of the five bytes alone is made of stores it would wait for.
+// Padded with NULs to 16 bytes: the text output reads it in one piece.
 alignas(16) constexpr char PROMPT_TEXT[16] = "ZYP>";
 
 void install_handler(int signal_number, const char* failure) {
@@ -38,7 +36,6 @@ static_assert(STATUS_TEXT_SIZE % 16 == 0);
 
 void main_loop_reset() {
     status_text[0] = '\0';
-    row_scratch[0] = '\0';
     beep_mode = -1;
     cgatext_enabled = 0;
     trace_enabled = 0;
@@ -66,17 +63,14 @@ void set_status_text(const char* text) {
 }
 
 void show_status() {
-    // The whole buffer, NUL included, in a few aligned moves.
-    std::memcpy(row_scratch, blank_row, ROW_TEXT_SIZE);
     _settextposition(MESSAGE_ROW, 0);
-    _outtext(row_scratch);
+    _outtext(blank_row);
     _settextposition(MESSAGE_ROW, 0);
     _outtext(status_text);
     _settextposition(PROMPT_ROW, 0);
-    _outtext(row_scratch);
+    _outtext(blank_row);
     _settextposition(PROMPT_ROW, 0);
-    std::memcpy(row_scratch, PROMPT_TEXT, sizeof PROMPT_TEXT);
-    _outtext(row_scratch);
+    _outtext(PROMPT_TEXT);
     _settextposition(PROMPT_ROW, PROMPT_COLUMN);
     _displaycursor(1);
 }

@@ -9,7 +9,6 @@
 extern char* line_buffer;                   // the line read last, tokenised in place
 extern std::size_t line_buffer_capacity;
 extern char status_text[STATUS_TEXT_SIZE];  // the message row
-extern char row_scratch[ROW_TEXT_SIZE];
 extern int16_t beep_mode;
 extern int16_t cgatext_enabled;
 extern int16_t trace_enabled;

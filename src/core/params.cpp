@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "convert.h"
 #include "resets.h"
 
 const char* const token_delimiters = " ,\t";
@@ -16,6 +17,22 @@ namespace {
 
 char* token_position = nullptr;   // where the next call without a text goes on
 
+// Each byte's class for a delimiter set, rebuilt only when another set is asked for: the NUL
+// ends both the skip and the token in the one test of each loop.
+enum : uint8_t { PART, DELIMITER, END };
+const uint8_t* classes_of(const char* delimiters) {
+    static const char* table_for = nullptr;
+    static uint8_t byte_class[256];
+    if (delimiters != table_for) {
+        std::memset(byte_class, PART, sizeof byte_class);
+        for (const unsigned char* d = reinterpret_cast<const unsigned char*>(delimiters); *d; d++)
+            byte_class[*d] = DELIMITER;
+        byte_class[0] = END;
+        table_for = delimiters;
+    }
+    return byte_class;
+}
+
 void params_reset() {
     token_position = nullptr;
     current_token = second_token = nullptr;
@@ -26,18 +43,7 @@ const bool registered = register_reset(params_reset);
 }  // namespace
 
 char* next_token(char* text, const char* delimiters) {
-    // Each byte's class for the delimiter set, rebuilt only when another set is asked for: the
-    // NUL ends both the skip and the token in the one test of each loop.
-    enum : uint8_t { PART, DELIMITER, END };
-    static const char* table_for = nullptr;
-    static uint8_t byte_class[256];
-    if (delimiters != table_for) {
-        std::memset(byte_class, PART, sizeof byte_class);
-        for (const unsigned char* d = reinterpret_cast<const unsigned char*>(delimiters); *d; d++)
-            byte_class[*d] = DELIMITER;
-        byte_class[0] = END;
-        table_for = delimiters;
-    }
+    const uint8_t* byte_class = classes_of(delimiters);
     unsigned char* p = reinterpret_cast<unsigned char*>(text ? text : token_position);
     if (!p) return nullptr;
     while (byte_class[*p] == DELIMITER) p++;
@@ -75,6 +81,34 @@ const char* param_text(const char* token, char* buffer, const char* default_text
 const char* take_param(char** token, char* buffer, const char* default_text) {
     *token = next_token(nullptr, token_delimiters);
     return param_text(*token, buffer, default_text);
+}
+
+int16_t take_number(char** token, const char* default_text) {
+    // next_token and zyp_atoi in one pass over the token: its sign and digits are converted
+    // as the token is found (it never starts with a blank), then its end is looked for.
+    const uint8_t* byte_class = classes_of(token_delimiters);
+    unsigned char* p = reinterpret_cast<unsigned char*>(token_position);
+    if (p)
+        while (byte_class[*p] == DELIMITER) p++;
+    if (!p || !*p) {
+        token_position = nullptr;
+        *token = nullptr;
+        return zyp_atoi(default_text);
+    }
+    *token = reinterpret_cast<char*>(p);
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') p++;
+    uint16_t value = 0;
+    for (unsigned digit; (digit = static_cast<unsigned>(*p) - '0') < 10; p++)
+        value = static_cast<uint16_t>(value * 10u + digit);
+    while (byte_class[*p] == PART) p++;
+    if (*p) {
+        *p = '\0';
+        token_position = reinterpret_cast<char*>(p + 1);
+    } else {
+        token_position = nullptr;
+    }
+    return static_cast<int16_t>(negative ? static_cast<uint16_t>(0u - value) : value);
 }
 
 const char* take_word(char** token, char* buffer, const char* default_text, bool upper) {

@@ -2,6 +2,8 @@
 // pointers and the argument buffers.
 #pragma once
 
+#include <cstdint>
+
 #include "zyp_limits.h"
 
 extern const char* const token_delimiters;
@@ -21,6 +23,9 @@ char* next_token(char* text, const char* delimiters);
 const char* peek_token();
 
 const char* take_param(char** token, char* buffer, const char* default_text);
+// take_param and zyp_atoi at once: the next token's integer (*token set to it, null when the
+// line has no more), or the default text's; nothing is copied.
+int16_t take_number(char** token, const char* default_text);
 // The copying step alone, for a token already taken (or the default text when it is null).
 const char* param_text(const char* token, char* buffer, const char* default_text);
 

@@ -1,4 +1,5 @@
-// colors.cpp: the sixteen colour names and their mapping on each adapter.
+// colors.cpp: the colour commands: a name of the reference's sixteen, and its mapping on each
+// adapter.
 #include "colors.h"
 
 #include <cstring>
@@ -9,15 +10,11 @@
 #include "main_loop.h"
 #include "pc_facts.h"
 #include "pc_services.h"
+#include "reference.h"
 #include "tones.h"
 
 namespace {
 
-// By colour number.
-const char* const COLOR_NAMES[PALETTE_ENTRIES] = {
-    "BLACK",  "BLUE",   "GREEN",   "CYAN",   "RED",   "MAGENTA",   "BROWN",  "LTGRAY",
-    "DKGRAY", "LTBLUE", "LTGREEN", "LTCYAN", "LTRED", "LTMAGENTA", "YELLOW", "WHITE",
-};
 constexpr int16_t LTGREEN = 10, LTRED = 12, WHITE = 15;
 constexpr long WHITE_VALUE = STANDARD_COLORS[WHITE];
 
@@ -27,10 +24,10 @@ void cmd_color(int16_t target) {
     const char* name = take_word(&current_token, arg_text_2, "WHITE", true);
     int16_t index = -1;
     long value = 0;
-    for (int16_t i = 0; i < PALETTE_ENTRIES; i++)
-        if (std::strcmp(name, COLOR_NAMES[i]) == 0) {
-            index = i;
-            value = STANDARD_COLORS[i];
+    for (const ReferenceColor& c : reference_colors())
+        if (std::strcmp(name, c.name) == 0) {
+            index = c.index;
+            value = c.value;
             break;
         }
     if (index < 0) {

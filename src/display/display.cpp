@@ -8,7 +8,7 @@
 #include "resets.h"
 
 videoconfig display_config;
-alignas(32) char blank_row[ROW_TEXT_SIZE];
+const char* blank_row = BLANK_TEXT + STATUS_ROW_BLANKS;
 float x_extent, y_extent, y_extent_base;
 
 namespace {
@@ -22,10 +22,7 @@ int16_t saved_color;
 int16_t saved_cga_palette;
 long palette_backup[PALETTE_ENTRIES];
 
-void set_blank_row(int blanks) {
-    std::memset(blank_row, ' ', static_cast<std::size_t>(blanks));
-    blank_row[blanks] = '\0';
-}
+void set_blank_row(int blanks) { blank_row = BLANK_TEXT + STATUS_ROW_BLANKS - blanks; }
 
 void load_palette() {
     for (int16_t i = 0; i < PALETTE_ENTRIES; i++) palette_backup[i] = _remappalette(i, STANDARD_COLORS[i]);
@@ -42,7 +39,7 @@ void oega_steps() {
 
 void display_reset() {
     display_config = videoconfig{};
-    blank_row[0] = '\0';
+    blank_row = BLANK_TEXT + STATUS_ROW_BLANKS;
     x_extent = y_extent = y_extent_base = 0.0f;
     saved_video_mode = 0;
     saved_background = 0;

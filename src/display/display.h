@@ -7,7 +7,7 @@
 #include "zyp_limits.h"
 
 extern videoconfig display_config;
-extern char blank_row[ROW_TEXT_SIZE];   // clears a status row: 78 blanks, or 39 on 40 columns
+extern const char* blank_row;   // clears a status row: 78 blanks, or 39 on 40 columns (the end of BLANK_TEXT)
 extern float x_extent, y_extent, y_extent_base;
 
 void setup_display();

@@ -42,10 +42,8 @@ int16_t next_random() {
 
 void cmd_arc3() {
     for (int k = 0; k < 3; k++) {
-        const char* x_text = take_param(&current_token, arg_text_1, "100");
-        const char* y_text = take_param(&second_token, arg_text_2, "100");
-        point_x[k] = zyp_atoi(x_text);
-        point_y[k] = zyp_atoi(y_text);
+        point_x[k] = take_number(&current_token, "100");
+        point_y[k] = take_number(&second_token, "100");
     }
     float x1 = point_x[0], y1 = point_y[0], x2 = point_x[1], y2 = point_y[1], x3 = point_x[2], y3 = point_y[2];
 

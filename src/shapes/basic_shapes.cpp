@@ -14,8 +14,8 @@ namespace {
 
 // Takes an x, y pair of logical coordinates and scales it; false after a floating-point error.
 bool take_point(int16_t* x, int16_t* y) {
-    int16_t lx = zyp_atoi(take_param(&current_token, arg_text_1, "0"));
-    int16_t ly = zyp_atoi(take_param(&second_token, arg_text_2, "0"));
+    int16_t lx = take_number(&current_token, "0");
+    int16_t ly = take_number(&second_token, "0");
     *x = scale_x(lx);
     *y = scale_y(ly);
     return !fp_error_taken();
@@ -49,9 +49,9 @@ void cmd_box(int16_t fill_control) {
 }
 
 void cmd_circle(int16_t fill_control) {
-    int16_t cx = scale_x(zyp_atoi(take_param(&current_token, arg_text_1, "150")));
-    int16_t cy = scale_y(zyp_atoi(take_param(&current_token, arg_text_2, "150")));
-    int16_t rx = scale_x(zyp_atoi(take_param(&current_token, arg_text_1, "100")));
+    int16_t cx = scale_x(take_number(&current_token, "150"));
+    int16_t cy = scale_y(take_number(&current_token, "150"));
+    int16_t rx = scale_x(take_number(&current_token, "100"));
     if (fp_error_taken()) return;
     // The vertical radius follows the aspect factor and the monitor's proportions, worked in
     // extended precision without rounding on the way.

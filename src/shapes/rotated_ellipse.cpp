@@ -59,7 +59,7 @@ void draw_rotated_ellipse(const int16_t* params, int16_t fill_control) {
 
 void cmd_ellipse(int16_t fill_control) {
     int16_t params[6] = {0, 0, 0, 5, 500, 320};
-    params[FIRST_AXIS] = zyp_atoi(take_param(&current_token, arg_text_1, "250"));
+    params[FIRST_AXIS] = take_number(&current_token, "250");
     float ratio = to_single(zyp_atof(take_param(&current_token, arg_text_1, "1.0")));
     if (fp_error_taken()) return;
     params[SECOND_AXIS] = trunc_to_int16(static_cast<long double>(params[FIRST_AXIS]) * ratio);

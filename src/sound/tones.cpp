@@ -74,7 +74,7 @@ void cmd_beep(int16_t mode) {
 }
 
 void cmd_pitch() {
-    int16_t v = zyp_atoi(take_param(&current_token, arg_text_1, "440"));
+    int16_t v = take_number(&current_token, "440");
     if (v < 0) {
         beep_mode = -1;
         tone_frequency = 0;

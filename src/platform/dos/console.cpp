@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include "dos/pc_input.h"
+#include "dos/record.h"
 #include "dos/signals.h"
 #include "line_growth.h"
-#include "machine/glyphs.h"
+#include "machine/cp437.h"
 #include "machine/machine.h"
 #include "machine/text_cells.h"
 #include "pc_services.h"
@@ -108,29 +108,7 @@ void paste(bool selection) {
     pasted_at = 0;
 }
 
-int record_fd = -1, record_errno = 0;
-
-void record(const char* line, std::size_t length) {
-    if (record_fd < 0) return;
-    const struct iovec parts[2] = {{const_cast<char*>(line), length}, {const_cast<char*>("\n"), 1}};
-    ssize_t n;
-    do n = writev(record_fd, parts, 2);
-    while (n < 0 && errno == EINTR);
-    // A short write leaves part of a line: the record stops there, as after an error.
-    if (n != static_cast<ssize_t>(length + 1) || (fdatasync(record_fd) != 0 && errno != EINVAL && errno != EROFS)) {
-        record_errno = n < 0 ? errno : n != static_cast<ssize_t>(length + 1) ? ENOSPC : errno;
-        record_fd = -1;
-    }
-}
-
 }  // namespace
-
-void console_record(int fd) {
-    record_fd = fd;
-    record_errno = 0;
-}
-
-int console_record_error() { return record_errno; }
 
 void console_reset() {
     for (int i = 0; i < history_count; i++) std::free(history[i]);
@@ -155,17 +133,19 @@ long console_read_line(char** line, std::size_t* capacity) {
         std::memmove(*line + at, *line + at + 1, length - at);
         length--;
     };
-    // UTF-8 to code page 437, one character at a time, up to the end or a newline.
+    // UTF-8 to code page 437, one character at a time, up to the end or a newline, as a
+    // script's lines are read; control characters (a pasted tab or CR) are not typed.
     auto type_utf8 = [&](const char* text) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-        while (*p && *p != '\n') {
-            uint32_t cp = *p++;
-            int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-            if (extra) cp &= 0x3F >> extra;
-            for (; extra && (*p & 0xC0) == 0x80; extra--) cp = cp << 6 | (*p++ & 0x3F);
-            if (cp == '\r' && *p == '\n') continue;
-            const int c = font_cp437_of(cp);
-            if (c >= 0) insert(static_cast<char>(c));
+        const unsigned char* end = p + std::strcspn(text, "\n");
+        while (p < end) {
+            if (*p < 0x20 || *p == 0x7F) {
+                p++;
+                continue;
+            }
+            std::size_t n;
+            insert(static_cast<char>(cp437_from_utf8(p, end, &n)));
+            p += n;
         }
         return reinterpret_cast<const char*>(p);
     };
@@ -195,7 +175,7 @@ long console_read_line(char** line, std::size_t* capacity) {
     show_cursor(echo_row, echo_col);
     auto finish = [&](long result) {
         std::free(draft);
-        if (result >= 0) record(*line, static_cast<std::size_t>(result));
+        if (result >= 0) record_line(*line, static_cast<std::size_t>(result));
         if (result > 0) remember(*line, static_cast<std::size_t>(result));
         // The typed text goes: what the row shows next is the program's.
         show_echo(*line, 0, 0);

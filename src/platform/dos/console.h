@@ -12,16 +12,12 @@
 // Left, Right, Home and End move in the line, Backspace and Delete take a character out, Up and
 // Down recall the lines of this run, Ctrl-V and Shift-Insert type the clipboard in and
 // FRONT_END_PASTE the primary selection, each of its lines a line; Enter ends the line, Ctrl-D or Ctrl-Z then Enter ends the input; typed text
-// becomes code page 437. Each line read is appended to the record file, if one is set. Like pc_input_line: the length, -1 at the end of
+// becomes code page 437. Each line read is appended to the record (dos/record.h), if one is kept. Like pc_input_line: the length, -1 at the end of
 // the input, or PC_INPUT_INTERRUPTED for a signal (Ctrl-C and closing raise the interrupt);
 // what was typed is then gone.
 long console_read_line(char** line, std::size_t* capacity);
 // Forgets the lines typed and what is left of a paste.
 void console_reset();
-// Lines read from now on are appended to fd and synced each (-1: none); the first error
-// stops the record and is kept for console_record_error.
-void console_record(int fd);
-int console_record_error();
 // The next key pressed in the front end, 0 for closing the window or a screen no one can
 // type at; Ctrl-C is the key and raises the interrupt. PC_INPUT_INTERRUPTED for a signal.
 long console_wait_key();

@@ -15,7 +15,7 @@
 #include "byte_pieces.h"
 #include "zyp_limits.h"
 #include "line_growth.h"
-#include "machine/glyphs.h"
+#include "machine/cp437.h"
 #include "machine/machine.h"
 #include "pc_services.h"
 
@@ -64,32 +64,6 @@ long copied_line = -1;
 char raw_line[PC_INPUT_RAW_KEEP];
 std::size_t raw_length = 0;
 
-// The character at p (before end): its code point, or U+FFFD for a byte that starts no valid
-// sequence; returns the bytes it takes, at least 1. With truncated_ok a sequence cut by end
-// counts as a character (U+0080 stands for it).
-std::size_t utf8_next(const unsigned char* p, const unsigned char* end, uint32_t* cp,
-                      bool truncated_ok = false) {
-    const unsigned c = *p;
-    *cp = 0xFFFD;
-    if (c < 0x80) return *cp = c, 1;
-    const std::size_t n = c >= 0xC2 && c < 0xE0   ? 2
-                          : c >= 0xE0 && c < 0xF0 ? 3
-                          : c >= 0xF0 && c < 0xF5 ? 4
-                                                  : 0;
-    if (!n) return 1;
-    uint32_t v = c & (0x7F >> n);
-    for (std::size_t i = 1; i < n; i++) {
-        if (p + i == end) return truncated_ok ? (*cp = 0x80, static_cast<std::size_t>(end - p)) : 1;
-        if ((p[i] & 0xC0) != 0x80) return 1;
-        v = v << 6 | (p[i] & 0x3F);
-    }
-    // Overlong forms, surrogates and values beyond Unicode are no characters.
-    if ((n == 3 && v < 0x800) || (n == 4 && (v < 0x10000 || v > 0x10FFFF)) || (v >= 0xD800 && v < 0xE000))
-        return 1;
-    *cp = v;
-    return n;
-}
-
 // Drops a byte-order mark and, for AUTO, decides the encoding on the first block.
 void examine_start(bool full_block) {
     at_start = false;
@@ -109,9 +83,16 @@ void examine_start(bool full_block) {
             p += 16;
             continue;
         }
+        // UTF-8 only when every character has a code page 437 byte: read as code page 437,
+        // nothing would turn to '?' (the blocks and shades DB B0 to DB B2 are also UTF-8).
         uint32_t cp;
-        const std::size_t n = utf8_next(p, end, &cp, full_block);
-        if (cp == 0xFFFD) return;
+        bool cut;
+        const std::size_t n = utf8_decode(p, end, &cp, &cut);
+        if (cut && full_block) {   // a character the block cuts, valid so far: counted as one
+            beyond_ascii = true;
+            break;
+        }
+        if (cp == UTF8_BAD || (cp >= 0x80 && cp437_of(cp) < 0)) return;
         beyond_ascii |= cp >= 0x80;
         p += n;
     }
@@ -133,8 +114,8 @@ void examine_start(bool full_block) {
             continue;
         }
         uint32_t cp;
-        p += utf8_next(p, end, &cp);
-        const int c = font_cp437_of(cp);
+        p += utf8_decode(p, end, &cp);
+        const int c = cp == UTF8_BAD ? -1 : cp437_of(cp);
         if (c < 0 && !unmapped++) first_unmapped = static_cast<std::size_t>(out - start), first_cp = cp;
         *out++ = static_cast<unsigned char>(c < 0 ? '?' : c);
     }
@@ -142,7 +123,7 @@ void examine_start(bool full_block) {
     const long n = out - start;
     if (unmapped) {
         char text[96];
-        if (first_cp == 0xFFFD)
+        if (first_cp == UTF8_BAD)
             std::snprintf(text, sizeof text, "bytes that are not UTF-8 read as '?'");
         else
             std::snprintf(text, sizeof text, "U+%04X has no code page 437 character: read as '?'",
@@ -389,7 +370,7 @@ std::size_t pc_input_char_offset(std::size_t index) {
     std::size_t offset = 0;
     for (; index && offset < kept; index--) {
         uint32_t cp;
-        offset += utf8_next(p + offset, end, &cp);
+        offset += utf8_decode(p + offset, end, &cp);
     }
     return offset + index;
 }

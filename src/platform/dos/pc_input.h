@@ -56,6 +56,11 @@ void dos_warnings_reset(bool quiet);
 void dos_pace_reset(uint32_t ms);
 // The warnings of the run so far, printed or not.
 long dos_warnings_given();
+// Takes every warning in place of standard error (the language server's runs check a script
+// this way): the line's number, the text, and the marked word as characters of the line,
+// its first and its count (0 without a mark). Null prints them again.
+using DosWarningListener = void (*)(long line, const char* text, std::size_t mark, std::size_t length);
+void dos_warnings_listen(DosWarningListener listener);
 // The errno of a read that failed and so ended the input (EIO, EISDIR), or 0.
 int pc_input_error();
 

@@ -9,9 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <langinfo.h>
+#include <locale.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include "machine/call_log.h"
+#include "machine/cp437.h"
 #include "dos/console.h"
 #include "machine/front_end.h"
 #include "zyp_limits.h"
@@ -29,7 +33,18 @@ uint32_t dos_clock_ms() {
 void dos_idle_until(uint32_t target_ms) {
     dos_poll_signals();
     if (machine.headless) {
-        machine_clock_advance(target_ms);
+        if (!machine_clock_watcher) {
+            machine_clock_advance(target_ms);
+            return;
+        }
+        // A watcher (the video) works for every step of the clock: a long wait moves it in
+        // short steps, and a signal stops it where it stands, so that it acts at once.
+        constexpr uint32_t STEP_MS = 5;
+        while (static_cast<int32_t>(target_ms - machine_clock()) > 0 && !dos_any_signal) {
+            const uint32_t now = machine_clock();
+            machine_clock_advance(static_cast<int32_t>(target_ms - now) > static_cast<int32_t>(STEP_MS) ? now + STEP_MS
+                                                                                                      : target_ms);
+        }
         return;
     }
     if (machine.first_wait_served) {
@@ -175,6 +190,7 @@ int dos_eprintf(const char* format, ...) {
 namespace {
 bool warnings_quiet = false;
 long warnings_given = 0;
+DosWarningListener warning_listener = nullptr;
 constexpr std::size_t QUOTE_CHARACTERS = 80;
 }  // namespace
 
@@ -185,10 +201,52 @@ void dos_warnings_reset(bool quiet) {
 
 long dos_warnings_given() { return warnings_given; }
 
+void dos_warnings_listen(DosWarningListener listener) { warning_listener = listener; }
+
+namespace {
+
+// Whether the user's locale (LC_ALL, LC_CTYPE, LANG) is UTF-8, looked up once without changing
+// the program's own locale, under which the script's bytes are read.
+bool terminal_is_utf8() {
+    static const int utf8 = [] {
+        const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+        if (!user) return 0;
+        const char* codeset = nl_langinfo_l(CODESET, user);
+        const int yes = codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+        freelocale(user);
+        return yes;
+    }();
+    return utf8;
+}
+
+// The quote of a line's bytes, one character of the terminal for each character read, so the
+// mark stands under its word: control bytes (tabs among them) as blanks; on a UTF-8 terminal
+// the code page 437 bytes as their characters, and in a UTF-8 line a bad sequence as the '?'
+// it was read as. Elsewhere the bytes are left as they are.
+void quote_line(const char* bytes, std::size_t length, bool utf8_line, char* quote, std::size_t size) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* end = p + length;
+    const bool to_utf8 = terminal_is_utf8();
+    std::size_t n = 0;
+    while (p < end && n + 4 < size) {
+        uint32_t cp = *p;
+        std::size_t used = 1;
+        if (cp < 0x20 || cp == 0x7F) cp = ' ';
+        else if (cp >= 0x80 && to_utf8 && utf8_line) used = utf8_decode(p, end, &cp), cp = cp == UTF8_BAD ? '?' : cp;
+        else if (cp >= 0x80 && to_utf8) cp = CP437[cp];
+        if (cp >= 0x80 && to_utf8) n += utf8_encode(cp, quote + n);
+        else quote[n++] = static_cast<char>(cp < 0x80 ? cp : *p);
+        p += used;
+    }
+    quote[n] = '\0';
+}
+
+}  // namespace
+
 void dos_warning(const char* text, const char* line, const char* word) {
     // Typed lines count for --strict, but their status row has said it.
     warnings_given++;
-    if (warnings_quiet || front_end.console) return;
+    if ((warnings_quiet || front_end.console) && !warning_listener) return;
     std::size_t raw_length;
     const char* raw = pc_input_raw_line(&raw_length);
     // The mark in characters of the line; the quote is a window of the line that holds it.
@@ -199,6 +257,12 @@ void dos_warning(const char* text, const char* line, const char* word) {
         if (!mark_length) mark_length = 1;
     }
     if (mark > raw_length) word = nullptr, mark = mark_length = 0;   // not in the line read
+    if (warning_listener) {
+        long line_number;
+        pc_input_line_source(&line_number);
+        warning_listener(line_number, text, mark, mark_length);
+        return;
+    }
     std::size_t first = 0;
     if (word && mark + std::min(mark_length, QUOTE_CHARACTERS / 2) > QUOTE_CHARACTERS)
         first = mark - QUOTE_CHARACTERS / 4;
@@ -210,11 +274,7 @@ void dos_warning(const char* text, const char* line, const char* word) {
     else if (end > PC_INPUT_RAW_KEEP) end = PC_INPUT_RAW_KEEP;
     if (begin > end) begin = end;
     char quote[4 * QUOTE_CHARACTERS + 1];
-    std::size_t n = 0;
-    // Control bytes (tabs among them) as blanks, so the mark stands under its word.
-    for (std::size_t i = begin; i < end && n < sizeof quote - 1; i++)
-        quote[n++] = static_cast<unsigned char>(raw[i]) < 0x20 || raw[i] == 0x7F ? ' ' : raw[i];
-    quote[n] = '\0';
+    quote_line(raw + begin, end - begin, pc_input_decoding() && raw != line, quote, sizeof quote);
     long line_number;
     const char* source = pc_input_line_source(&line_number);
     std::fprintf(stderr, "%s:%ld: warning: %s\n    %s%s\n", source ? source : "-", line_number, text,

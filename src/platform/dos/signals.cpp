@@ -13,6 +13,7 @@
 
 volatile std::sig_atomic_t front_end_wake_fd = -1;
 volatile std::sig_atomic_t dos_any_signal = 0;
+volatile std::sig_atomic_t dos_cut_short_by = 0;
 
 namespace {
 
@@ -23,12 +24,12 @@ volatile std::sig_atomic_t pending_os[DOS_SIGNALS];   // the system's number of 
 int taken_signal = 0;                                 // the last one whose handler ran
 bool dispatching = false;
 bool os_handlers_installed = false;
+volatile std::sig_atomic_t arrived = 0;   // a signal came in this run
+bool cut_short_thrown = false;            // the runner has been told; the abandon path polls in peace
 
 int dos_number_of(int os_signo) {
     switch (os_signo) {
-    case SIGINT:
-    case SIGTERM:
-    case SIGHUP: return DOS_SIGINT;
+    case SIGINT: return DOS_SIGINT;
     case SIGABRT: return DOS_SIGABRT;
     case SIGFPE: return DOS_SIGFPE;
     default: return -1;
@@ -43,10 +44,15 @@ extern "C" void record_signal(int os_signo, siginfo_t* info, void*) {
         std::signal(SIGFPE, SIG_DFL);
         return;
     }
-    int n = dos_number_of(os_signo);
-    if (n < 0) return;
-    pending[n] = 1;
-    pending_os[n] = os_signo;
+    if (os_signo == SIGTERM || os_signo == SIGHUP) {
+        if (!dos_cut_short_by) dos_cut_short_by = os_signo;
+    } else {
+        int n = dos_number_of(os_signo);
+        if (n < 0) return;
+        pending[n] = 1;
+        pending_os[n] = os_signo;
+    }
+    arrived = 1;
     dos_any_signal = 1;
     // Wakes a front end asleep on its events (write is safe here; errno is the interrupted code's).
     const int wake = front_end_wake_fd;
@@ -59,7 +65,9 @@ extern "C" void record_signal(int os_signo, siginfo_t* info, void*) {
     }
 }
 
-void install_os_handlers() {
+}  // namespace
+
+void dos_signals_install() {
     if (os_handlers_installed) return;
     os_handlers_installed = true;
     struct sigaction action {};
@@ -70,21 +78,25 @@ void install_os_handlers() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-}  // namespace
-
 void dos_sig_ignore(int) {}
 void dos_sig_error(int) {}
 
 dos_sighandler dos_signal(int dos_signo, dos_sighandler handler) {
     if (dos_signo != DOS_SIGINT && dos_signo != DOS_SIGABRT && dos_signo != DOS_SIGFPE) return DOS_SIG_ERR;
-    install_os_handlers();
+    dos_signals_install();
     dos_sighandler previous = handlers[dos_signo];
     handlers[dos_signo] = handler;
     return previous;
 }
 
 void dos_poll_signals() {
-    if (!dos_any_signal || dispatching) return;
+    if (!dos_any_signal) return;
+    // Even inside a handler: a run cut short ends now, whatever the program was doing.
+    if (dos_cut_short_by && !cut_short_thrown) {
+        cut_short_thrown = true;
+        throw DosCutShort{dos_cut_short_by};
+    }
+    if (dispatching) return;
     dos_any_signal = 0;
     for (int n = 0; n < DOS_SIGNALS; n++) {
         if (!pending[n]) continue;
@@ -108,8 +120,23 @@ void dos_raise(int dos_signo) {
     if (dos_signo <= 0 || dos_signo >= DOS_SIGNALS) return;
     pending[dos_signo] = 1;
     pending_os[dos_signo] = 0;   // the program's own (Ctrl-C or a close in the window): no system signal
+    arrived = 1;
     dos_any_signal = 1;
 }
+
+void dos_cut_short(int why) {
+    if (!dos_cut_short_by) dos_cut_short_by = why;
+    arrived = 1;
+    dos_any_signal = 1;
+}
+
+void dos_cut_short_clear() {
+    dos_cut_short_by = 0;
+    cut_short_thrown = false;
+    arrived = 0;
+}
+
+bool dos_signal_arrived() { return arrived != 0; }
 
 int dos_signal_taken() { return taken_signal; }
 

@@ -20,5 +20,3 @@ struct GlyphMasks {
 // The masks of cell_height rows (8, 14 or 16), loaded first; null for other heights.
 const GlyphMasks* font_masks(int cell_height);
 
-// The CP437 byte that stands for a Unicode code point, or -1 (for typed text).
-int font_cp437_of(uint32_t code_point);

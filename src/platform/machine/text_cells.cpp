@@ -39,6 +39,37 @@ struct Waiting {
     bool mixed;
 };
 Waiting waiting[MAX_TEXT_ROWS];
+// The columns lo <= col < hi whose characters are in wanted_ch; every other column's is a
+// blank (none are written when lo >= hi). Blanking a status row (BLANK_TEXT) mostly moves these
+// bounds and stores nothing.
+struct Written {
+    uint8_t lo, hi;
+};
+Written written[MAX_TEXT_ROWS];
+
+// Columns col..col+n-1 (n > 0) of a row are about to be stored in wanted_ch; a gap between them
+// and the columns written so far is filled with the blanks it stands for.
+inline void note_written(int row, int col, int n) {
+    Written& w = written[row];
+    const int hi = col + n;
+    if (w.lo >= w.hi) {
+        w = Written{static_cast<uint8_t>(col), static_cast<uint8_t>(hi)};
+        return;
+    }
+    if (col < w.lo) {
+        if (hi < w.lo) std::memset(&wanted_ch[row][hi], ' ', static_cast<size_t>(w.lo - hi));
+        w.lo = static_cast<uint8_t>(col);
+    }
+    if (hi > w.hi) {
+        if (col > w.hi) std::memset(&wanted_ch[row][w.hi], ' ', static_cast<size_t>(col - w.hi));
+        w.hi = static_cast<uint8_t>(hi);
+    }
+}
+
+// The character wanted in a row's column.
+inline uint8_t wanted_at(int row, int col) {
+    return col >= written[row].lo && col < written[row].hi ? wanted_ch[row][col] : ' ';
+}
 
 // A second colour in a row's waiting cells (rare): the colours and marks go per cell. Returns n.
 [[gnu::noinline]] int wait_mixed(int col, int row, int n, uint8_t color) {
@@ -91,6 +122,7 @@ void font_forget_cells() {
     std::memset(waiting, 0, sizeof waiting);
     std::memset(text_rows.pending, 0, sizeof text_rows.pending);
     text_rows.any_pending = false;
+    std::memset(written, 0, sizeof written);
 }
 
 void font_put_cell(int col, int row, uint8_t ch, uint8_t color) {
@@ -98,6 +130,7 @@ void font_put_cell(int col, int row, uint8_t ch, uint8_t color) {
         font_draw_cell(col, row, ch, color);
         return;
     }
+    note_written(row, col, 1);
     wanted_ch[row][col] = ch;
     wait_cells(col, row, 1, color);
 }
@@ -142,13 +175,45 @@ namespace {
         put_text_by_cells(col, row, text, n, color);
         return n;
     }
-    std::memcpy(&wanted_ch[row][col], text, static_cast<size_t>(n));
-    if (n > 0) wait_cells(col, row, n, color);
+    if (n > 0) {
+        note_written(row, col, n);
+        std::memcpy(&wanted_ch[row][col], text, static_cast<size_t>(n));
+        wait_cells(col, row, n, color);
+    }
     return n;
 }
 }  // namespace
 
-[[gnu::no_sanitize_address]] int font_put_string(int col, int row, const unsigned char* text, int limit, uint8_t color) {
+namespace {
+// n > 0 blanks from col on in a row inside the grid: the written columns shrink to those left
+// on one side; blanks are stored only when written columns stay on both.
+int put_blanks(int col, int row, int n, uint8_t color) {
+    Written& w = written[row];
+    const int lo = std::max<int>(col, w.lo), hi = std::min(col + n, static_cast<int>(w.hi));
+    if (lo < hi) {
+        if (lo == w.lo)
+            w.lo = static_cast<uint8_t>(hi);
+        else if (hi == w.hi)
+            w.hi = static_cast<uint8_t>(lo);
+        else
+            std::memset(&wanted_ch[row][lo], ' ', static_cast<size_t>(hi - lo));
+    }
+    return wait_cells(col, row, n, color);
+}
+}  // namespace
+
+namespace {
+// font_put_string for any text inside the grid or out of it.
+[[gnu::noinline, gnu::no_sanitize_address]] int put_string(int col, int row, const unsigned char* text, int limit,
+                                                           uint8_t color) {
+    // The blanks of the status rows, known by their address.
+    const std::size_t blank_offset = static_cast<std::size_t>(reinterpret_cast<uintptr_t>(text) -
+                                                              reinterpret_cast<uintptr_t>(BLANK_TEXT));
+    if (blank_offset < sizeof BLANK_TEXT - 1) {
+        const int n = std::min(static_cast<int>(sizeof BLANK_TEXT - 1 - blank_offset), limit);
+        if (n > 0 && static_cast<unsigned>(row) < MAX_TEXT_ROWS && col >= 0 && col + n <= MAX_TEXT_COLUMNS + 1)
+            return put_blanks(col, row, n, color);
+    }
     // Inside the grid (a negative row or column is taken as a large one), and every 16-byte piece
     // read, up to 16 bytes past the longest limit, inside text's page.
     if (limit <= 0 || limit > MAX_TEXT_COLUMNS + 1 || static_cast<unsigned>(row) >= MAX_TEXT_ROWS ||
@@ -174,7 +239,52 @@ namespace {
     const int r = std::min(zeros ? count_trailing_zeros(zeros) : 16, static_cast<int>(end - from));
     store_first_bytes(to, v, r);
     const int n = static_cast<int>(from - text) + r;
-    return n > 0 ? wait_cells(col, row, n, color) : 0;
+    if (n <= 0) return 0;
+    note_written(row, col, n);
+    return wait_cells(col, row, n, color);
+}
+
+// Whether n cells from col on in a row already wait in color, so that putting them again only
+// changes their characters.
+inline bool waiting_in(int col, int row, int n, uint8_t color) {
+    const Waiting w = waiting[row];
+    return text_rows.pending[row] && !w.mixed && w.color == color && col >= w.lo && col + n <= w.hi;
+}
+}  // namespace
+
+[[gnu::no_sanitize_address]] int font_put_string(int col, int row, const unsigned char* text, int limit, uint8_t color) {
+    // What the status rows put after every input line, taken first with as little as can be:
+    // the blanks that clear a row, and a text shorter than 16 bytes, into cells already
+    // waiting in their colour. Anything else is put_string's.
+    const std::size_t blank_offset = static_cast<std::size_t>(reinterpret_cast<uintptr_t>(text) -
+                                                              reinterpret_cast<uintptr_t>(BLANK_TEXT));
+    if (static_cast<unsigned>(row) >= MAX_TEXT_ROWS || static_cast<unsigned>(col) > MAX_TEXT_COLUMNS ||
+        limit > MAX_TEXT_COLUMNS + 1 - col)
+        return put_string(col, row, text, limit, color);
+    Written& w = written[row];
+    if (blank_offset < sizeof BLANK_TEXT - 1) {
+        // Blanks over all the written columns: none are written after them.
+        const int n = std::min(static_cast<int>(sizeof BLANK_TEXT - 1 - blank_offset), limit);
+        if (n <= 0 || col > w.lo || col + n < w.hi || !waiting_in(col, row, n, color))
+            return put_string(col, row, text, limit, color);
+        w = Written{0, 0};
+        machine.screen_serial++;
+        return n;
+    }
+    // A piece read past the text stays in its page.
+    if (limit <= 0 || (reinterpret_cast<uintptr_t>(text) & 4095) > 4096 - 16)
+        return put_string(col, row, text, limit, color);
+    const bytes16 v = bytes16_load(text);
+    const unsigned zeros = bytes16_eq_mask(v, bytes16_zero());
+    const int n = zeros ? count_trailing_zeros(zeros) : 16;
+    // Into no written columns, or inside them.
+    if (n == 0 || n >= limit || n == 16 || !(w.lo >= w.hi || (col >= w.lo && col + n <= w.hi)) ||
+        !waiting_in(col, row, n, color))
+        return put_string(col, row, text, limit, color);
+    store_first_bytes(&wanted_ch[row][col], v, n);
+    if (w.lo >= w.hi) w = Written{static_cast<uint8_t>(col), static_cast<uint8_t>(col + n)};
+    machine.screen_serial++;
+    return n;
 }
 
 void font_flush_row(int row) {
@@ -182,14 +292,14 @@ void font_flush_row(int row) {
     text_rows.pending[row] = 0;
     Waiting& w = waiting[row];
     if (!w.mixed) {
-        for (int col = w.lo; col < w.hi; col++) font_draw_cell(col, row, wanted_ch[row][col], w.color);
+        for (int col = w.lo; col < w.hi; col++) font_draw_cell(col, row, wanted_at(row, col), w.color);
         return;
     }
     w.mixed = false;
     for (int col = w.lo; col < w.hi; col++) {
         if (!wanted_mark[row][col]) continue;
         wanted_mark[row][col] = 0;
-        font_draw_cell(col, row, wanted_ch[row][col], wanted_color[row][col]);
+        font_draw_cell(col, row, wanted_at(row, col), wanted_color[row][col]);
     }
 }
 
@@ -238,4 +348,5 @@ void font_draw_cell(int col, int row, uint8_t ch, uint8_t color) {
         }
     }
     machine.screen_serial++;
+    Framebuffer::writes_++;
 }

@@ -1,6 +1,8 @@
 // log_file.cpp: the call log's file.
 #include "outputs/log_file.h"
 
+#include <cerrno>
+
 #include "machine/call_log.h"
 #include "outputs/output_file.h"
 
@@ -23,10 +25,19 @@ bool log_file_open(const char* path, std::string* error) {
     return true;
 }
 
-bool log_file_close(std::string* error) {
+bool log_file_finish(std::string* error) {
+    if (!call_log_file) return true;
+    errno = 0;
+    const bool ok = std::fflush(call_log_file) == 0 && !std::ferror(call_log_file);
     call_log_file = nullptr;
-    return output_commit(&log_output, error);
+    if (!ok) {
+        *error = output_error_text(errno ? errno : EIO);
+        output_abandon(&log_output);
+    }
+    return ok;
 }
+
+bool log_file_commit(std::string* error) { return output_commit(&log_output, error); }
 
 void log_file_abandon() {
     call_log_file = nullptr;

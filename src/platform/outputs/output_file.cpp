@@ -1,25 +1,33 @@
 // output_file.cpp: outputs written whole or not at all. A regular target gets a temporary file
 // in its own folder (so the rename stays on one file system), unnamed where the file system
 // allows, so that nothing is left behind by a run that dies; it is linked and renamed over the
-// target only once flushed to the disk. Targets that cannot be renamed over (FIFOs, devices,
-// the process's own descriptors) are opened once, at the end, and written from a spool file.
+// target only once complete. There is no fsync: these files are made again by running the
+// script again, and compilers and image tools write theirs the same way. Targets that cannot
+// be renamed over (FIFOs, devices, the process's own descriptors) are opened once, at the end,
+// and written from a spool file, or written as the run goes (live).
 #include "outputs/output_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "dos/signals.h"
 
 namespace {
 
 enum Kind { KIND_NONE, KIND_FILE, KIND_SPECIAL, KIND_DESCRIPTOR, KIND_LIVE };
 
 bool fail(std::string* error, const char* what = nullptr) {
-    if (error) *error = what ? what : std::strerror(errno);
+    if (error) *error = what ? what : output_error_text(errno);
     return false;
 }
 
@@ -83,13 +91,29 @@ Kind resolve(const char* path, std::string* target, int* descriptor) {
 
 unsigned serial = 0;
 
-// A fresh name beside the target for the moment before the rename.
+// A fresh name beside the target for the moment before the rename: short, whatever the
+// target's length, so that a name near the file system's limit can be replaced too.
 std::string temp_name(const std::string& target) {
     auto slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    return folder + "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".tmp";
+    return folder + ".zyp-" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".tmp";
 }
+
+// Whether target's own name fits its folder's file system; errno says why not (a folder
+// that is missing included).
+bool name_fits(const std::string& target) {
+    auto slash = target.rfind('/');
+    const size_t length = slash == std::string::npos ? target.size() : target.size() - slash - 1;
+    const long most = pathconf(folder_of(target).c_str(), _PC_NAME_MAX);
+    if (most < 0 && errno != 0) return false;
+    if (most > 0 && length > static_cast<size_t>(most)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    return true;
+}
+
+bool given_up = false;   // a stream write was given up after a signal
 
 // An unnamed file in folder where the file system has them (and /proc can name it for the
 // link), else a named one, created as any new file is (0666 less the umask).
@@ -108,17 +132,32 @@ int create_temp(const std::string& folder, const std::string& target, bool* name
     return -1;
 }
 
-// A spool for a target written at the end: unnamed, or named and unlinked at once.
-int create_spool() {
+// A spool for a target written at the end, in TMPDIR (or /tmp): unnamed, or named and
+// unlinked at once; -1 with the message naming the folder.
+int create_spool(std::string* error) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string folder = tmp && *tmp ? tmp : "/tmp";
+    const bool from_env = tmp && *tmp;
+    std::string folder = from_env ? tmp : "/tmp";
     int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
     std::string name = folder + "/zyp-spool-XXXXXX";
     fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd >= 0) unlink(name.c_str());
-    return fd;
+    if (fd >= 0) {
+        unlink(name.c_str());
+        return fd;
+    }
+    if (error)
+        *error = "cannot make the file that holds it until the end in " + folder + (from_env ? " (TMPDIR)" : "") +
+                 ": " + std::strerror(errno);
+    return -1;
 }
+
+// The live stream's writes, through stdio.
+ssize_t cookie_write(void* cookie, const char* data, size_t size) {
+    const int fd = static_cast<int>(reinterpret_cast<intptr_t>(cookie));
+    return output_write_stream(fd, data, size) ? static_cast<ssize_t>(size) : -1;
+}
+int cookie_close(void* cookie) { return close(static_cast<int>(reinterpret_cast<intptr_t>(cookie))); }
 
 void close_output(OutputFile* out) {
     if (out->stream)
@@ -127,16 +166,6 @@ void close_output(OutputFile* out) {
         close(out->fd);
     out->stream = nullptr;
     out->fd = -1;
-}
-
-bool write_all(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0) return false;   // EINTR too: only the signals that end a run interrupt
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // The spool, from its start, into the target opened now.
@@ -149,7 +178,7 @@ bool copy_spool(OutputFile* out, std::string* error) {
     for (;;) {
         ssize_t n = read(out->fd, buffer, sizeof buffer);
         if (n == 0) break;
-        if (n < 0 || !write_all(to, buffer, static_cast<size_t>(n))) {
+        if (n < 0 || !output_write_stream(to, buffer, static_cast<size_t>(n))) {
             ok = fail(error);
             break;
         }
@@ -196,6 +225,7 @@ bool output_open(OutputFile* out, const char* path, std::string* error, bool liv
     }
     if (kind == KIND_SPECIAL && access(target.c_str(), W_OK) != 0) return fail(error);
     if (!copy_path(out->target, target)) return fail(error);
+    if (kind == KIND_FILE && !name_fits(target)) return fail(error);
     if (kind != KIND_FILE && live) {
         out->fd = kind == KIND_DESCRIPTOR ? fcntl(descriptor, F_DUPFD_CLOEXEC, 3)
                                           : open(out->target, O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -204,8 +234,8 @@ bool output_open(OutputFile* out, const char* path, std::string* error, bool liv
         return true;
     }
     if (kind != KIND_FILE) {
-        out->fd = create_spool();
-        if (out->fd < 0) return fail(error);
+        out->fd = create_spool(error);
+        if (out->fd < 0) return false;
         out->kind = kind;
         return true;
     }
@@ -227,9 +257,51 @@ bool output_open(OutputFile* out, const char* path, std::string* error, bool liv
 }
 
 std::FILE* output_stream(OutputFile* out) {
-    if (!out->stream && out->fd >= 0) out->stream = fdopen(out->fd, "wb");
+    if (!out->stream && out->fd >= 0) {
+        if (out->kind == KIND_LIVE) {
+            // A pipe whose reader stopped must not hold a run that a signal ends.
+            const cookie_io_functions_t io{nullptr, cookie_write, nullptr, cookie_close};
+            out->stream = fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(out->fd)), "wb", io);
+        } else {
+            out->stream = fdopen(out->fd, "wb");
+        }
+    }
     return out->stream;
 }
+
+bool output_write_stream(int fd, const void* data, size_t size) {
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        size_t chunk = size;
+        if (dos_signal_arrived()) {
+            // The run is ending: a reader that takes nothing for a while never will.
+            constexpr int GRACE_MS = 50;
+            pollfd p{fd, POLLOUT, 0};
+            if (given_up || poll(&p, 1, GRACE_MS) <= 0 || !(p.revents & POLLOUT)) {
+                given_up = true;
+                errno = EPIPE;
+                return false;
+            }
+            chunk = std::min<size_t>(size, PIPE_BUF);   // fits the room that poll found
+        }
+        const ssize_t n = write(fd, at, chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;   // the signal is seen above
+            return false;
+        }
+        at += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool output_stream_given_up() { return given_up; }
+
+const char* output_error_text(int e) {
+    return e == EPIPE && given_up ? "given up after the signal: nothing was reading it" : std::strerror(e);
+}
+
+void output_stream_reset() { given_up = false; }
 
 bool output_commit(OutputFile* out, std::string* error) {
     if (out->kind == KIND_NONE) return fail(error, "no output open");
@@ -237,13 +309,7 @@ bool output_commit(OutputFile* out, std::string* error) {
     bool ok = !out->stream || (std::fflush(out->stream) == 0 && !std::ferror(out->stream));
     if (!ok) fail(error, errno ? nullptr : "write error");
     if (ok && out->kind == KIND_FILE) {
-        ok = fsync(out->fd) == 0 || fail(error);
-        ok = ok && link_and_rename(out, error);
-        if (ok) {
-            // The rename itself is on the disk once the folder is.
-            int folder = open(folder_of(out->target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (folder >= 0) fsync(folder), close(folder);
-        }
+        ok = link_and_rename(out, error);
     } else if (ok && out->kind != KIND_LIVE) {
         ok = copy_spool(out, error);
     }
@@ -304,6 +370,19 @@ bool output_to_stdout(const char* path) {
     std::string target;
     int descriptor = -1;
     return resolve(path, &target, &descriptor) == KIND_DESCRIPTOR && descriptor == 1;
+}
+
+bool output_is_terminal(const char* path) {
+    std::string target;
+    int descriptor = -1;
+    const Kind kind = resolve(path, &target, &descriptor);
+    if (kind == KIND_DESCRIPTOR) return isatty(descriptor) == 1;
+    struct stat st;
+    if (kind != KIND_SPECIAL || stat(target.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    const int fd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const bool terminal = fd >= 0 && isatty(fd) == 1;
+    if (fd >= 0) close(fd);
+    return terminal;
 }
 
 bool output_has_extension(const char* path, const char* extension) {

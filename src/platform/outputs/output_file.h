@@ -1,5 +1,6 @@
 // output_file.h: an output file written whole or not at all: a temporary file beside the
-// target, renamed over it once complete and flushed to the disk, or removed on failure.
+// target, renamed over it once complete (without fsync: running the script again makes it
+// again), or removed on failure.
 #pragma once
 
 #include <sys/types.h>
@@ -32,6 +33,17 @@ bool output_commit(OutputFile* out, std::string* error);
 // Drops whatever was written; the target is untouched.
 void output_abandon(OutputFile* out);
 
+// Writes all of data to fd, a stream (a pipe, a FIFO, a terminal) or a file. Once a signal has
+// arrived the run is ending, and a write that would block is given up rather than wait for a
+// reader that may never read again: false with errno EPIPE, and output_stream_given_up() says
+// so from then on. False with errno for any other failure.
+bool output_write_stream(int fd, const void* data, size_t size);
+bool output_stream_given_up();
+// The text for a failure's errno: strerror's, or what a write given up means.
+const char* output_error_text(int e);
+// A new run: no stream given up.
+void output_stream_reset();
+
 // Whether two paths name the same file: by device and inode where they exist, by the folder
 // and name they resolve to otherwise ("./a" and "a" are one file).
 bool output_same_file(const char* a, const char* b);
@@ -39,5 +51,7 @@ bool output_same_file(const char* a, const char* b);
 bool output_same_as_fd(const char* path, int fd);
 // Whether path names standard output ("-", /dev/stdout, /dev/fd/1).
 bool output_to_stdout(const char* path);
+// Whether path reaches a terminal (standard output on one, /dev/tty): no place for binary data.
+bool output_is_terminal(const char* path);
 // Whether path's name ends in extension (".wav"), in any case: the formats go by it.
 bool output_has_extension(const char* path, const char* extension);

@@ -23,9 +23,11 @@ void picture_file_shape(const PictureShape& shape);
 
 struct OutputFile;
 struct Snapshot;
-// A screen (machine_capture) into an output opened with output_open, in the shape set, then
-// committed: the target is replaced only by a complete picture. false with a message, the target untouched,
-// on failure.
+// A screen (machine_capture) into an output opened with output_open, in the shape set, not
+// yet committed; false with a message, the output abandoned, on failure.
+bool picture_file_encode(OutputFile* out, const Snapshot& screen, std::string* error);
+// The same, then committed: the target is replaced only by a complete picture. false with a
+// message, the target untouched, on failure.
 bool picture_file_save(OutputFile* out, const Snapshot& screen, std::string* error);
 // The same to a path in one call (the window's screenshot).
 bool picture_file_write(const char* path, const Snapshot& screen, std::string* error);

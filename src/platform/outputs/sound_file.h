@@ -26,8 +26,12 @@ bool sound_file_is_open();
 // The speaker changed at clock time ms (milliseconds since start, never decreasing): from
 // now on it sounds at frequency_hz, or is silent when frequency_hz is 0.
 void sound_file_speaker(uint32_t ms, double frequency_hz);
-// Writes out everything up to end_ms and replaces the target; false with a message on
-// failure, the target then untouched.
+// Writes out everything up to end_ms into the file prepared; false with a message on failure,
+// the target then untouched.
+bool sound_file_finish(uint32_t end_ms, std::string* error);
+// Replaces the target by the file finished; false with a message, the target untouched.
+bool sound_file_commit(std::string* error);
+// Both.
 bool sound_file_close(uint32_t end_ms, std::string* error);
 // Drops any file prepared or open without reporting, so a new run can start afresh.
 void sound_file_reset();

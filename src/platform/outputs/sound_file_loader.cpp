@@ -95,7 +95,7 @@ void sound_file_speaker(uint32_t ms, double frequency_hz) {
     if (module) speaker(ms, frequency_hz);
 }
 
-bool sound_file_close(uint32_t end_ms, std::string* error) {
+bool sound_file_finish(uint32_t end_ms, std::string* error) {
     if (!sound_file_is_open()) {
         *error = "no sound file open";
         output_abandon(&output);
@@ -105,7 +105,13 @@ bool sound_file_close(uint32_t end_ms, std::string* error) {
         output_abandon(&output);
         return false;
     }
-    return output_commit(&output, error);
+    return true;
+}
+
+bool sound_file_commit(std::string* error) { return output_commit(&output, error); }
+
+bool sound_file_close(uint32_t end_ms, std::string* error) {
+    return sound_file_finish(end_ms, error) && sound_file_commit(error);
 }
 
 void sound_file_reset() {

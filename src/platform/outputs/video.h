@@ -20,7 +20,7 @@ struct VideoSettings {
 // Prepares the file, written whole or not at all (output_file.h): the start-up check.
 bool video_create(const char* path, std::string* error);
 // Starts the video in the file prepared: the encoders load and start while the run goes on,
-// and a failure there shows at video_close. From then on the clock's moves make the frames:
+// and a failure there shows at video_finish. From then on the clock's moves make the frames:
 // headless through machine_clock_watcher; in a window, where the clock is real, at the front
 // end's poll (every line the read loop reads), around its waits and at every mode change, each
 // frame due by then showing the screen as it stands then.
@@ -29,9 +29,15 @@ bool video_start(const VideoSettings& settings, std::string* error);
 bool video_is_open();
 // A speaker listener (machine/speaker.h): the sound track.
 void video_speaker(uint32_t ms, double hz);
-// The frames up to end_ms, the last screen held two seconds after them, the file completed
-// and renamed over the target; false with a message, the target untouched, on failure. A run
-// that never set a graphics mode writes no video: false with *no_frames set.
-bool video_close(uint32_t end_ms, bool* no_frames, std::string* error);
+// The frames up to end_ms, the last screen held two seconds after them, the file completed;
+// false with a message, the target untouched, on failure. A run that never set a graphics mode
+// writes no video: false with *no_frames set. A run cut short (dos/signals.h) stops the held
+// frames and fails.
+bool video_finish(uint32_t end_ms, bool* no_frames, std::string* error);
+// The file finished renamed over the target; false with a message, the target untouched.
+bool video_commit(std::string* error);
 // Drops any video prepared or open without reporting, so a new run can start afresh.
 void video_reset();
+// Drops the file at once, leaving the encoders as they stand (freeing a large one takes long):
+// for a run cut short, whose process ends; the next video_create resets them.
+void video_drop();

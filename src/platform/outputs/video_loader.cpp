@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "machine/front_end.h"
@@ -186,7 +187,7 @@ void video_speaker(uint32_t ms, double hz) {
     if (ready()) speaker(ms, hz);
 }
 
-bool video_close(uint32_t end_ms, bool* no_frames, std::string* error) {
+bool video_finish(uint32_t end_ms, bool* no_frames, std::string* error) {
     unhook();
     *no_frames = false;
     const bool was_asked = asked;
@@ -200,16 +201,26 @@ bool video_close(uint32_t end_ms, bool* no_frames, std::string* error) {
         return false;
     }
     if (!close_video(end_ms, no_frames, error)) {
+        if (output_stream_given_up()) *error = output_error_text(EPIPE);
         output_abandon(&output);
         return false;
     }
-    return output_commit(&output, error);
+    return true;
 }
+
+bool video_commit(std::string* error) { return output_commit(&output, error); }
 
 void video_reset() {
     unhook();
     ready();
     asked = start_ok = false;
     if (module) reset();
+    output_abandon(&output);
+}
+
+void video_drop() {
+    unhook();
+    ready();   // a start still at work writes to the file: only at the run's beginning
+    asked = start_ok = false;   // nothing more reaches the module; the next video_create resets it
     output_abandon(&output);
 }

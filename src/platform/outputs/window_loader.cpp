@@ -1,5 +1,6 @@
 // window_loader.cpp: loads the window module (SDL and the libraries under it) only when a
 // window is shown, so a headless run starts without them.
+#include <cstdio>
 #include <string>
 
 #include "outputs/module.h"
@@ -38,7 +39,16 @@ void window_stop() {
     if (module) stop();
 }
 
-bool sound_device_open(bool cone) { return module && sound_open(cone); }
+// The sound device lives in the window module: a run shown elsewhere (the terminal) loads it
+// for the sound alone.
+bool sound_device_open(bool cone) {
+    std::string error;
+    if (!load(&error)) {
+        std::fprintf(stderr, "zyp: no sound device (%s): the speaker is silent\n", error.c_str());
+        return false;
+    }
+    return sound_open(cone);
+}
 void sound_device_speaker(uint32_t ms, double hz) {
     if (module) sound_speaker(ms, hz);
 }

@@ -18,6 +18,8 @@ struct PcSettings {
     std::string record;          // lines typed in the window are appended here
     bool headless = true;
     bool window_requested = false;   // --window: no display is an error, not a fallback
+    int terminal = -1;               // drawn in the terminal: a TerminalKind (outputs/terminal.h), or -1
+    bool terminal_requested = false; // --terminal: a terminal that cannot be drawn in is an error
     bool default_picture = true;     // headless without --png: write zyp.png
     std::string adapter_name = "vga";
     bool quiet = false;              // no warnings on standard error
@@ -34,6 +36,7 @@ struct PcSettings {
     int tint = 0;                    // a monochrome monitor's phosphor: white, green, amber, paperwhite
     bool speaker_cone = false;       // the small speaker's sound, not the ideal square wave
     std::string notes;               // said once at the start: settings that do nothing in this run
+    bool lsp = false;                // serve the Language Server Protocol, run no script
 };
 
 

@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "outputs/sound_file.h"
+#include "outputs/terminal.h"
 #include "outputs/video.h"
 #include "run/pc_runner.h"
 #include "machine/adapters.h"
 #include "machine/machine.h"
+#include "reference.h"
 #include "zyp_limits.h"
 
 #ifndef ZYP_VERSION
@@ -41,11 +43,17 @@ constexpr Name ENCODINGS[] = {{"auto", PC_ENCODING_AUTO}, {"cp437", PC_ENCODING_
 constexpr Name TINTS[] = {{"white", 0}, {"green", 1}, {"amber", 2}, {"paperwhite", 3}};
 static_assert(std::size(TINTS) == std::size(PHOSPHORS));
 constexpr Name SPEAKERS[] = {{"square", 0}, {"cone", 1}};
+constexpr Name TERMINALS[] = {{"auto", TERMINAL_AUTO},
+                              {"sixel", TERMINAL_SIXEL},
+                              {"kitty", TERMINAL_KITTY},
+                              {"iterm", TERMINAL_ITERM},
+                              {"symbols", TERMINAL_SYMBOLS}};
 
 enum OptionId {
     OPT_ADAPTER = 'a', OPT_MONITOR = 'm', OPT_PNG = 'o', OPT_QUIET = 'q', OPT_HELP = 'h', OPT_VERSION = 'V',
     OPT_MEMORY = 256, OPT_PNG_SCALE, OPT_PNG_ASPECT, OPT_AUDIO, OPT_VIDEO, OPT_FPS, OPT_VIDEO_SIZE, OPT_PACE,
     OPT_TINT, OPT_SPEAKER, OPT_LOG, OPT_STRICT, OPT_ENCODING, OPT_WATCH, OPT_RECORD, OPT_HEADLESS, OPT_WINDOW,
+    OPT_TERMINAL, OPT_COMMANDS, OPT_LSP,
 };
 
 struct Option {
@@ -53,6 +61,7 @@ struct Option {
     int id;
     const char* value;   // the value's placeholder, or null for an option without one
     const char* help;
+    bool value_optional = false;   // --opt or --opt=VALUE, never --opt VALUE
 };
 
 // In the order of --help.
@@ -79,14 +88,23 @@ constexpr Option OPTIONS[] = {
     {"log", OPT_LOG, "FILE", "write the call log to FILE"},
     {"record", OPT_RECORD, "FILE", "append every line typed at the window's prompt to FILE"},
     {"quiet", OPT_QUIET, nullptr, "no warnings on standard error"},
-    {"strict", OPT_STRICT, nullptr, "exit 1 if a line was warned of or .require failed,\n"
-                                    "128 + N when signal N ended the run"},
+    {"strict", OPT_STRICT, nullptr, "exit 1 if a line was warned of, .require failed or\n"
+                                    "an output asked for was not written, 128 + N\n"
+                                    "when signal N ended the run"},
     {"encoding", OPT_ENCODING, "NAME", "auto, cp437 or utf-8: how script bytes become\n"
                                        "code page 437 (default auto)"},
     {"watch", OPT_WATCH, nullptr, "run SCRIPT again in the window whenever it is saved"},
     {"headless", OPT_HEADLESS, nullptr, "no window, virtual clock"},
     {"window", OPT_WINDOW, nullptr, "show the window (the default where there is a display,\n"
                                     "unless --png or --video is given)"},
+    {"terminal", OPT_TERMINAL, "KIND", "draw in the terminal: auto, sixel, kitty, iterm or\n"
+                                       "symbols (the default, auto, where there is no display,\n"
+                                       "standard input and output are a terminal and no\n"
+                                       "output file is asked for)", true},
+    {"commands", OPT_COMMANDS, nullptr, "show the language: every command, the colours\n"
+                                        "and the adapters"},
+    {"lsp", OPT_LSP, nullptr, "speak the Language Server Protocol on standard input\n"
+                              "and output, for editors, instead of running a script"},
     {"help", OPT_HELP, nullptr, "show this help"},
     {"version", OPT_VERSION, nullptr, "show the version"},
 };
@@ -103,7 +121,7 @@ const Option* option_of(int id) {
 std::string option_title(const Option& o) {
     std::string t = o.id < 256 ? std::string("-") + static_cast<char>(o.id) + ", --" : std::string("    --");
     t += o.name;
-    if (o.value) t += std::string("=") + o.value;
+    if (o.value) t += o.value_optional ? std::string("[=") + o.value + "]" : std::string("=") + o.value;
     return t;
 }
 
@@ -114,7 +132,9 @@ void print_help() {
                 USAGE);
     for (const Option& o : OPTIONS) {
         std::string line = "  " + option_title(o);
-        line.resize(std::max<size_t>(line.size() + 2, HELP_COLUMN), ' ');
+        // A title too long for its column stands alone on its line.
+        if (line.size() + 2 > HELP_COLUMN) std::printf("%s\n", line.c_str()), line.clear();
+        line.resize(HELP_COLUMN, ' ');
         for (const char* h = o.help;;) {
             const char* nl = std::strchr(h, '\n');
             line.append(h, nl ? static_cast<size_t>(nl - h) : std::strlen(h));
@@ -192,6 +212,7 @@ std::string option_error(int result, int argc, char** argv) {
 struct Given {
     bool monitor = false, memory = false, fps = false, video_size = false;
     bool window = false, headless = false;
+    int16_t terminal = -1;   // --terminal's kind
 };
 
 // The options a script's #! line may set: how the PC it was written for is built.
@@ -261,6 +282,11 @@ std::string apply(const Option& o, const char* v, PcSettings* s, Given* g) {
     case OPT_WATCH: s->watch = true; break;
     case OPT_HEADLESS: g->headless = true; break;
     case OPT_WINDOW: g->window = true; break;
+    case OPT_LSP: s->lsp = true; break;
+    case OPT_TERMINAL:
+        code = TERMINAL_AUTO;
+        if (!v || choose(o, v, TERMINALS, &code, "terminal kind", &message)) g->terminal = code;
+        break;
     }
     return message;
 }
@@ -272,7 +298,9 @@ template <typename Take, typename Refuse>
 int scan_options(int argc, char** argv, Take take, Refuse refuse) {
     static option longs[std::size(OPTIONS) + 1];
     for (size_t i = 0; i < std::size(OPTIONS); i++)
-        longs[i] = {OPTIONS[i].name, OPTIONS[i].value ? required_argument : no_argument, nullptr, OPTIONS[i].id};
+        longs[i] = {OPTIONS[i].name,
+                    !OPTIONS[i].value ? no_argument : OPTIONS[i].value_optional ? optional_argument : required_argument,
+                    nullptr, OPTIONS[i].id};
     opterr = 0;
     optind = 0;   // a fresh scan (the tests parse many command lines in one process)
     for (;;) {
@@ -284,25 +312,17 @@ int scan_options(int argc, char** argv, Take take, Refuse refuse) {
     }
 }
 
-// The options after "zyp" on a script's first line when it is a #! line naming zyp, split at
-// blanks (as env -S splits them); empty otherwise. Only a regular file is looked at, so a
-// pipe's first line is left for the run.
-std::vector<std::string> hash_bang_words(const std::string& script) {
+// The options after "zyp" on a #! line naming zyp (its first n bytes, up to its end), split
+// at blanks (as env -S splits them); empty for any other line.
+std::vector<std::string> hash_bang_words(const char* line, size_t n) {
     std::vector<std::string> words;
-    // Not even opened otherwise: a FIFO's writer would see its reader go away.
-    struct stat st;
-    if (script == "-" || stat(script.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return words;
-    const int fd = open(script.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return words;
-    char line[MAX_HASH_BANG_LINE];
-    ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? pread(fd, line, sizeof line, 0) : -1;
-    close(fd);
     if (n < 2 || line[0] != '#' || line[1] != '!') return words;
-    const char* end = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(n)));
+    const char* end = static_cast<const char*>(std::memchr(line, '\n', n));
+    if (!end) end = line + n;
     bool naming_zyp = false;
-    for (const char* p = line + 2; p < (end ? end : line + n);) {
+    for (const char* p = line + 2; p < end;) {
         const char* q = p;
-        while (q < (end ? end : line + n) && !std::isspace(static_cast<unsigned char>(*q))) q++;
+        while (q < end && !std::isspace(static_cast<unsigned char>(*q))) q++;
         const std::string word(p, q);
         const size_t slash = word.rfind('/');
         if (naming_zyp && !word.empty()) words.push_back(word);
@@ -312,17 +332,31 @@ std::vector<std::string> hash_bang_words(const std::string& script) {
     return naming_zyp ? words : std::vector<std::string>{};
 }
 
-// Applies the adapter, monitor, memory, tint and speaker options of the first script's #!
-// line; any other option or word there is warned of and left alone, as is a bad value.
-void apply_hash_bang(const std::string& script, PcSettings* s, Given* g) {
-    std::vector<std::string> words = hash_bang_words(script);
+// The words of a script file's #! line. Only a regular file is looked at, so a pipe's first
+// line is left for the run.
+std::vector<std::string> hash_bang_words(const std::string& script) {
+    // Not even opened otherwise: a FIFO's writer would see its reader go away.
+    struct stat st;
+    if (script == "-" || stat(script.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    const int fd = open(script.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    char line[MAX_HASH_BANG_LINE];
+    ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? pread(fd, line, sizeof line, 0) : -1;
+    close(fd);
+    return n > 0 ? hash_bang_words(line, static_cast<size_t>(n)) : std::vector<std::string>{};
+}
+
+// Applies the adapter, monitor, memory, tint and speaker options of a #! line's words; any
+// other option or word there goes to refuse as the text of its warning, as does a bad value.
+template <typename Refuse>
+void apply_hash_bang_words(std::vector<std::string> words, PcSettings* s, Given* g, Refuse refuse) {
     if (words.empty()) return;
     std::string zyp = "zyp";
     std::vector<char*> argv{zyp.data()};
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     auto warn = [&](const std::string& text) {
-        if (!s->quiet) std::fprintf(stderr, "%s:1: warning: %s on the #! line: ignored\n", script.c_str(), text.c_str());
+        refuse(text + " on the #! line: ignored");
         return false;
     };
     const int argc = static_cast<int>(argv.size()) - 1;
@@ -334,6 +368,13 @@ void apply_hash_bang(const std::string& script, PcSettings* s, Given* g) {
         },
         warn);
     for (int i = rest; i < argc; i++) warn(std::string("'") + argv[i] + "'");
+}
+
+// The first script's #! line, its warnings on standard error.
+void apply_hash_bang(const std::string& script, PcSettings* s, Given* g) {
+    apply_hash_bang_words(hash_bang_words(script), s, g, [&](const std::string& text) {
+        if (!s->quiet) std::fprintf(stderr, "%s:1: warning: %s\n", script.c_str(), text.c_str());
+    });
 }
 
 // The lines a run says once at its start about settings that do nothing in it.
@@ -375,6 +416,23 @@ std::string settle(PcSettings* s, const Given& g) {
         return "--fps must be 1 to " + std::to_string(MAX_GIF_FPS) + " for a .gif, whose delays are hundredths of a second, not " +
                std::to_string(s->fps);
     if (g.window && g.headless) return "cannot combine --window with --headless";
+    if (g.terminal >= 0 && (g.window || g.headless))
+        return std::string("cannot combine --terminal with ") + (g.window ? "--window" : "--headless");
+    if (g.terminal >= 0 && on_stdout)
+        return std::string("cannot combine --terminal with ") + on_stdout + "=-: the terminal is standard output";
+    if (s->lsp) {
+        // The editor hands over the documents; the adapter, monitor and memory given are the
+        // defaults of those that name none.
+        if (!s->scripts.empty()) return "--lsp takes its scripts from the editor, not '" + s->scripts[0] + "'";
+        for (const auto& [given, name] : {std::pair<bool, const char*>{!s->png.empty(), "--png"}, {!s->audio.empty(), "--audio"},
+                                          {!s->video.empty(), "--video"}, {!s->log.empty(), "--log"},
+                                          {!s->record.empty(), "--record"}, {s->watch, "--watch"},
+                                          {g.window, "--window"}, {g.terminal >= 0, "--terminal"}})
+            if (given) return std::string("cannot combine --lsp with ") + name;
+        if (!g.monitor) s->monitor = pc_usual_monitor(s->adapter);
+        s->headless = true;
+        return "";
+    }
     bool window = g.window;
     if (s->watch) {
         // The reruns are shown, so a watch is a window run.
@@ -382,19 +440,25 @@ std::string settle(PcSettings* s, const Given& g) {
         if (g.headless) return "cannot combine --watch with --headless";
         if (!s->audio.empty()) return "cannot combine --watch with --audio";
         if (!s->video.empty()) return "cannot combine --watch with --video";
-        window = true;
+        window = g.terminal < 0;
     }
     const bool display_available = display_is_available();
     s->window_requested = window;
     if (window && !display_available) return "";   // said by the caller: no fault of usage
+    // Without a display, a user at a terminal who asks for no file sees the screen there.
+    s->terminal = g.terminal;
+    s->terminal_requested = g.terminal >= 0;
+    if (s->terminal < 0 && !g.headless && !window && !display_available && s->png.empty() && s->video.empty() &&
+        s->audio.empty() && s->log.empty() && terminal_usable())
+        s->terminal = TERMINAL_AUTO;
     // A picture or a video without --window is a batch job; otherwise a display means a window.
-    s->headless = g.headless || (!window && (!s->png.empty() || !s->video.empty() || !display_available));
+    s->headless = s->terminal < 0 && (g.headless || (!window && (!s->png.empty() || !s->video.empty() || !display_available)));
     if (!g.monitor) s->monitor = pc_usual_monitor(s->adapter);
     s->notes = idle_settings(*s, g);
     return "";
 }
 
-// The command line's options and scripts into s; 0 after --help or --version, 2 for a bad
+// The command line's options and scripts into s; 0 after --help, --commands or --version, 2 for a bad
 // usage (said), else -1.
 int parse_command_line(int argc, char** argv, PcSettings* s, Given* g) {
     std::string refused;
@@ -403,7 +467,8 @@ int parse_command_line(int argc, char** argv, PcSettings* s, Given* g) {
         [&](const Option& o, const char* v) -> std::string {
             if (o.id == OPT_HELP) print_help();
             if (o.id == OPT_VERSION) std::printf("zyp %s\n", ZYP_VERSION);
-            if (o.id == OPT_HELP || o.id == OPT_VERSION) return "\n";   // done: no refusal
+            if (o.id == OPT_COMMANDS) std::fputs(reference_text().c_str(), stdout);
+            if (o.id == OPT_HELP || o.id == OPT_VERSION || o.id == OPT_COMMANDS) return "\n";   // done: no refusal
             return apply(o, v, s, g);
         },
         [&](const std::string& message) { return refused = message, true; });
@@ -430,6 +495,18 @@ const char* pc_monitor_name(int16_t code) {
     return m ? m->name : "?";
 }
 
+bool pc_adapter_code(const char* name, int16_t* code) {
+    for (const AdapterInfo& a : ADAPTERS)
+        if (std::strcmp(a.name, name) == 0) return *code = a.code, true;
+    return false;
+}
+
+bool pc_monitor_code(const char* name, int16_t* code) {
+    for (const MonitorInfo& m : MONITORS)
+        if (std::strcmp(m.name, name) == 0) return *code = m.code, true;
+    return false;
+}
+
 const char* pc_tint_name(int tint) {
     for (const Name& n : TINTS)
         if (n.code == tint) return n.name;
@@ -442,6 +519,14 @@ int16_t pc_usual_monitor(int16_t adapter) {
 }
 
 int pc_bad_usage(const std::string& message) { return bad_usage(message); }
+
+void pc_apply_hash_bang_line(const char* line, size_t n, PcSettings* s, std::vector<std::string>* refused) {
+    Given given;
+    const int16_t adapter = s->adapter;
+    apply_hash_bang_words(hash_bang_words(line, std::min<size_t>(n, MAX_HASH_BANG_LINE)), s, &given,
+                          [&](const std::string& text) { refused->push_back(text); });
+    if (s->adapter != adapter && !given.monitor) s->monitor = pc_usual_monitor(s->adapter);
+}
 
 int pc_parse_settings(int argc, char** argv, PcSettings* s) {
     Given given;

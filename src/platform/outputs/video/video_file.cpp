@@ -5,18 +5,23 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <string>
 
+#include "dos/signals.h"
 #include "machine/machine.h"
 #include "machine/monitor_view.h"
+#include "outputs/output_file.h"
 #include "outputs/speaker_wave.h"
 #include "outputs/video.h"
 
@@ -49,17 +54,12 @@ int out_fd = -1;
 off_t out_base = 0;    // where the file starts in out_fd (standard output may be past 0)
 int write_errno = 0;   // the first failed write's, for the message
 
+// Through the program's stream writer: a pipe whose reader stopped does not hold a run that a
+// signal ends.
 int write_packet(void*, uint8_t* data, int size) {
-    const uint8_t* p = data;
-    int left = size;
-    while (left > 0) {
-        const ssize_t n = write(out_fd, p, static_cast<size_t>(left));
-        if (n < 0) {
-            if (!write_errno) write_errno = errno ? errno : EIO;
-            return AVERROR(write_errno);
-        }
-        p += n;
-        left -= static_cast<int>(n);
+    if (!output_write_stream(out_fd, data, static_cast<size_t>(size))) {
+        if (!write_errno) write_errno = errno ? errno : EIO;
+        return AVERROR(write_errno);
     }
     return size;
 }
@@ -81,14 +81,33 @@ AVPacket* packet = nullptr;
 bool failed = false;
 std::string failure;
 
+// FFmpeg's own lines never reach the terminal (-q could not hide them): the last error it
+// gave, which the encoder threads may give too, goes into the message of the failure.
+std::mutex ffmpeg_said_lock;
+std::string ffmpeg_said;
+
+void ffmpeg_log(void* context, int level, const char* format, va_list args) {
+    if (level > AV_LOG_ERROR) return;
+    char line[256];
+    int print_prefix = 0;   // without "[gif @ 0x...]"
+    av_log_format_line2(context, level, format, args, line, sizeof line, &print_prefix);
+    std::string said = line;
+    while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
+    const std::lock_guard<std::mutex> hold(ffmpeg_said_lock);
+    ffmpeg_said = said;
+}
+
 void fail(const char* what, int code) {
     if (failed) return;
     failed = true;
     char text[AV_ERROR_MAX_STRING_SIZE] = "";
-    if (write_errno)
+    if (write_errno) {
         failure = std::strerror(write_errno);
-    else
-        failure = std::string(what) + ": " + av_make_error_string(text, sizeof text, code);
+        return;
+    }
+    failure = std::string(what) + ": " + av_make_error_string(text, sizeof text, code);
+    const std::lock_guard<std::mutex> hold(ffmpeg_said_lock);
+    if (!ffmpeg_said.empty()) failure += " (" + ffmpeg_said + ")";
 }
 
 struct Stream {
@@ -423,6 +442,11 @@ extern "C" void zyp_module_video_reset() { clear_state(); }
 extern "C" bool zyp_module_video_open(int fd, bool can_seek, int format, const VideoSettings* s, std::string* error) {
     clear_state();
     av_log_set_level(AV_LOG_ERROR);
+    av_log_set_callback(ffmpeg_log);
+    {
+        const std::lock_guard<std::mutex> hold(ffmpeg_said_lock);
+        ffmpeg_said.clear();
+    }
     settings = *s;
     const Codecs c = codecs_for(format);
     out_fd = fd;
@@ -496,7 +520,11 @@ extern "C" bool zyp_module_video_close(uint32_t end_ms, bool* no_frames, std::st
     }
     // The last screen held, silent: as the display stood when it was restored.
     const int64_t total = frames_made + int64_t{HELD_SECONDS} * settings.fps;
-    while (frames_made < total && !failed) put_frame();
+    while (frames_made < total && !failed && !dos_run_cut_short()) put_frame();
+    if (dos_run_cut_short() && !failed) {
+        failed = true;   // the file is abandoned; the trailer only frees what the muxer holds
+        failure = "cut short";
+    }
     if (sound.codec) {
         sound_to(samples_before(end_ms));
         wave.set_tone(0);

@@ -56,6 +56,8 @@ struct QuietStderr {
 
 bool open_device() {
     QuietStderr quiet;
+    // Without a window SDL is started here: the program's signal handling stays in charge.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = AUDIO_RATE;

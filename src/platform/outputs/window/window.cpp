@@ -13,7 +13,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "machine/framebuffer.h"
+#include <vector>
+
 #include "machine/front_end.h"
 #include "machine/machine.h"
 #include "machine/monitor_view.h"
@@ -46,15 +47,13 @@ uint64_t presented_serial = ~0ull;
 uint32_t last_present = 0;
 bool last_cursor_visible = false;
 bool dirty = true;   // exposed or resized: present even without a change of the screen
-uint32_t pixels[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT];
+std::vector<uint8_t> scaled;    // the screen's indexes at the window's size
+std::vector<uint32_t> pixels;   // and their colours
 
 uint32_t now_ms() { return machine_clock(); }
 
-// Ends the program as ".bye" does: through the interrupt's handler, in ordinary code.
-void interrupt() { dos_raise(DOS_SIGINT); }
-
 // True once the display is lost; the first time, drops the window without a call to SDL and
-// ends the run as the interrupt does (the picture lives on in the framebuffer).
+// cuts the run short: its outputs are abandoned, as for SIGTERM.
 bool check_lost() {
     if (!lost && x_display_lost()) {
         lost = true;
@@ -63,7 +62,7 @@ bool check_lost() {
         renderer = nullptr;
         texture = nullptr;
         display_fd = -1;
-        interrupt();
+        dos_cut_short(DOS_DISPLAY_LOST);
     }
     return lost;
 }
@@ -116,24 +115,32 @@ bool screen_changed() {
 void present() {
     if (check_lost() || !can_present()) return;
     const int w = machine.info.width, h = machine.info.height;
-    if (!texture || w != texture_w || h != texture_h) {
+    // The picture is scaled here, by the one 4:3 mapping the picture file and the video use,
+    // and shown pixel for pixel: the renderer's own scaling rounds the edges its own way.
+    const SDL_Rect dest = picture_rect();
+    if (dest.w <= 0 || dest.h <= 0) return;
+    if (!texture || dest.w != texture_w || dest.h != texture_h) {
         if (texture) SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        texture_w = w;
-        texture_h = h;
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, dest.w, dest.h);
+        texture_w = dest.w;
+        texture_h = dest.h;
         presented_serial = ~0ull;
     }
     // A blink of the cursor or an exposure alone draws the picture already in the texture.
     if (presented_serial != machine.screen_serial) {
-        const uint8_t* screen = framebuffer_read();
+        const Snapshot* screen = machine_capture();
+        if (!screen) return;
+        const size_t count = static_cast<size_t>(dest.w) * static_cast<size_t>(dest.h);
+        scaled.resize(count);
+        pixels.resize(count);
+        monitor_scale(machine_snapshot_pixels(), screen->width, screen->height, scaled.data(), dest.w, dest.h);
         uint32_t lut[256];
-        for (int i = 0; i < 256; i++) lut[i] = 0xFF000000u | machine_index_rgb(static_cast<uint8_t>(i));
-        for (int i = 0; i < w * h; i++) pixels[i] = lut[screen[i]];
-        SDL_UpdateTexture(texture, nullptr, pixels, w * 4);
+        for (int i = 0; i < 256; i++) lut[i] = 0xFF000000u | screen->rgb_of[i];
+        for (size_t i = 0; i < count; i++) pixels[i] = lut[scaled[i]];
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), dest.w * 4);
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_Rect dest = picture_rect();
     SDL_RenderCopy(renderer, texture, nullptr, &dest);
     last_cursor_visible = cursor_visible();
     if (last_cursor_visible) {

@@ -1,0 +1,183 @@
+// checks.cpp: the run of a document in a forked child, its warnings sent back line by line.
+#include "checks.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dos/pc_input.h"
+#include "dos/signals.h"
+
+namespace {
+
+// ---- in the child ----
+
+int report_fd = -1;
+char report[1 << 16];
+std::size_t report_used = 0;
+long warnings_seen = 0;
+
+void report_flush() {
+    for (std::size_t at = 0; at < report_used;) {
+        const ssize_t n = write(report_fd, report + at, report_used - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) _exit(1);   // the server has gone: nothing to check for
+        at += static_cast<std::size_t>(n);
+    }
+    report_used = 0;
+}
+
+void report_line(const char* line, std::size_t n) {
+    if (report_used + n > sizeof report) report_flush();
+    std::memcpy(report + report_used, line, n);
+    report_used += n;
+}
+
+// One line a warning: "w LINE MARK LENGTH TEXT".
+void on_warning(long line, const char* text, std::size_t mark, std::size_t length) {
+    if (++warnings_seen > LSP_MAX_WARNINGS) return;
+    char record[512];
+    int n = std::snprintf(record, sizeof record - 1, "w %ld %zu %zu %s", line, mark, length, text);
+    if (n < 0) return;
+    if (static_cast<std::size_t>(n) > sizeof record - 2) n = sizeof record - 2;
+    for (int i = 0; i < n; i++)
+        if (record[i] == '\n' || record[i] == '\r') record[i] = ' ';
+    record[n++] = '\n';
+    report_line(record, static_cast<std::size_t>(n));
+}
+
+[[noreturn]] void run_child(int fd, const std::string& text, const PcSettings& given, pc_program program,
+                            pc_program reset) {
+    // The server's standard descriptors are the client's: the run reads nothing from them and
+    // writes its texts nowhere.
+    const int null = open("/dev/null", O_RDWR);
+    for (int std_fd = 0; std_fd <= 2; std_fd++) dup2(null, std_fd);
+    if (null > 2) close(null);
+    // A signal from outside ends the run at its next read, as it would any run.
+    signal(SIGTERM, SIG_DFL);
+    report_fd = fd;
+    PcSettings s;
+    s.adapter = given.adapter;
+    s.adapter_name = given.adapter_name;
+    s.monitor = given.monitor;
+    s.memory_kb = given.memory_kb;
+    s.headless = true;
+    s.default_picture = false;
+    s.encoding = PC_ENCODING_UTF8;   // the editor's text is Unicode
+    dos_warnings_listen(on_warning);
+    pc_input_from_memory(text.data(), text.size());
+    pc_run(s, program, reset);
+    char end[64];
+    const int n = std::snprintf(end, sizeof end, "m %ld\ne %ld %d\n", warnings_seen > LSP_MAX_WARNINGS ? warnings_seen - LSP_MAX_WARNINGS : 0,
+                                pc_input_line_number(), dos_signal_taken());
+    report_line(end, static_cast<std::size_t>(n));
+    report_flush();
+    _exit(0);
+}
+
+}  // namespace
+
+Check::~Check() { abandon(); }
+
+bool Check::start(const std::string& text, const PcSettings& settings, pc_program program, pc_program reset,
+                  std::chrono::milliseconds limit, std::string* error) {
+    abandon();
+    result = {};
+    partial.clear();
+    told_to_end = false;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        *error = std::string("no pipe: ") + std::strerror(errno);
+        return false;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        *error = std::string("no process: ") + std::strerror(errno);
+        close(fds[0]), close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        run_child(fds[1], text, settings, program, reset);
+    }
+    close(fds[1]);
+    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    child = pid;
+    pipe_fd = fds[0];
+    next_deadline = Clock::now() + limit;
+    return true;
+}
+
+void Check::take_lines() {
+    for (std::size_t nl; (nl = partial.find('\n')) != std::string::npos; partial.erase(0, nl + 1)) {
+        const char* p = partial.c_str();
+        char* end;
+        if (p[0] == 'w' && p[1] == ' ') {
+            CheckWarning w;
+            w.line = std::strtol(p + 2, &end, 10);
+            w.mark = std::strtoul(end, &end, 10);
+            w.length = std::strtoul(end, &end, 10);
+            if (*end == ' ') end++;
+            w.text.assign(static_cast<const char*>(end), partial.c_str() + nl);
+            if (result.warnings.size() < static_cast<std::size_t>(LSP_MAX_WARNINGS)) result.warnings.push_back(std::move(w));
+        } else if (p[0] == 'm' && p[1] == ' ') {
+            result.unlisted = std::strtol(p + 2, &end, 10);
+        } else if (p[0] == 'e' && p[1] == ' ') {
+            result.last_line = std::strtol(p + 2, &end, 10);
+            result.ended = true;
+        }
+    }
+}
+
+bool Check::read_ready() {
+    if (pipe_fd < 0) return true;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(pipe_fd, buffer, sizeof buffer);
+        if (n > 0) {
+            partial.append(buffer, static_cast<std::size_t>(n));
+            take_lines();
+            if (partial.size() > (1 << 16)) partial.clear();   // no line is this long
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+        break;   // the end: the child has exited
+    }
+    close(pipe_fd);
+    pipe_fd = -1;
+    reap();
+    return true;
+}
+
+void Check::on_time() {
+    if (child < 0) return;
+    result.cut = true;
+    if (!told_to_end) {
+        told_to_end = true;
+        kill(child, SIGTERM);
+        next_deadline = Clock::now() + std::chrono::milliseconds(300);
+    } else {
+        kill(child, SIGKILL);
+        next_deadline = Clock::now() + std::chrono::hours(1);
+    }
+}
+
+void Check::reap() {
+    if (child < 0) return;
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    child = -1;
+}
+
+void Check::abandon() {
+    if (child >= 0) kill(child, SIGKILL);
+    if (pipe_fd >= 0) close(pipe_fd), pipe_fd = -1;
+    reap();
+}

@@ -1,0 +1,58 @@
+// checks.h: a document checked by running it: a child process runs the program on the
+// document's text as a headless run with no outputs would, and hands back its warnings.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "run/pc_runner.h"
+
+// Warnings handed back by one check; the rest are only counted.
+constexpr long LSP_MAX_WARNINGS = 1000;
+
+struct CheckWarning {
+    long line;             // 1-based, as the program numbers them
+    std::size_t mark, length;   // characters of the line (code points), length 0 without a mark
+    std::string text;
+};
+
+struct CheckOutcome {
+    std::vector<CheckWarning> warnings;
+    long unlisted = 0;      // warnings past LSP_MAX_WARNINGS
+    long last_line = 0;     // the line the run read last
+    bool ended = false;     // the run came to its end and said so
+    bool cut = false;       // stopped at the time limit
+};
+
+class Check {
+public:
+    using Clock = std::chrono::steady_clock;
+    ~Check();
+    // Starts the run of text (which must stay unchanged until the check is over) in a child.
+    bool start(const std::string& text, const PcSettings& settings, pc_program program, pc_program reset,
+               std::chrono::milliseconds limit, std::string* error);
+    int fd() const { return pipe_fd; }
+    // Reads what the child has written; true once the check is over.
+    bool read_ready();
+    // At the limit: the run is told to end where it is (as a signal from outside ends it),
+    // and killed if it has not soon after.
+    void on_time();
+    Clock::time_point deadline() const { return next_deadline; }
+    // Kills the child and forgets it.
+    void abandon();
+    const CheckOutcome& outcome() const { return result; }
+
+private:
+    void take_lines();
+    void reap();
+    pid_t child = -1;
+    int pipe_fd = -1;
+    std::string partial;
+    CheckOutcome result;
+    Clock::time_point next_deadline{};
+    bool told_to_end = false;
+};
