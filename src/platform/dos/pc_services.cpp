@@ -21,6 +21,7 @@
 #include "zyp_limits.h"
 #include "machine/machine.h"
 #include "dos/pc_input.h"
+#include "dos/progress.h"
 #include "dos/signals.h"
 
 // ---- clock and waits ----
@@ -140,6 +141,7 @@ void dos_pace_reset(uint32_t ms) {
 }
 
 long dos_getline(char** line, std::size_t* capacity) {
+    progress_tick();
     if (pace_ms) return paced_line(line, capacity);
     return next_line(line, capacity);
 }
@@ -263,6 +265,7 @@ void dos_warning(const char* text, const char* line, const char* word) {
         warning_listener(line_number, text, mark, mark_length);
         return;
     }
+    progress_clear();
     std::size_t first = 0;
     if (word && mark + std::min(mark_length, QUOTE_CHARACTERS / 2) > QUOTE_CHARACTERS)
         first = mark - QUOTE_CHARACTERS / 4;
