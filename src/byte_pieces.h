@@ -110,6 +110,20 @@ ZYP_BYTES_PLAIN void store_first_bytes(uint8_t* p, bytes16 v, int n) {
     for (int i = 0; i < n; i++) p[i] = v.b[i];
 }
 
+// The larger of each pair of bytes, as unsigned numbers.
+ZYP_BYTES_PLAIN bytes16 bytes16_max(bytes16 a, bytes16 b) {
+    for (int i = 0; i < 16; i++) a.b[i] = a.b[i] > b.b[i] ? a.b[i] : b.b[i];
+    return a;
+}
+
+// Sixteen bytes below 16 as eight: byte i of the result is byte 2i shifted up by four, with
+// byte 2i + 1 in its low bits.
+ZYP_BYTES_PLAIN uint64_t bytes16_pack_nibbles(bytes16 v) {
+    uint64_t out = 0;
+    for (int i = 0; i < 8; i++) out |= static_cast<uint64_t>(v.b[2 * i] << 4 | v.b[2 * i + 1]) << (8 * i);
+    return out;
+}
+
 // The number of the lowest set bit of x, which is not 0.
 ZYP_BYTES_PLAIN int count_trailing_zeros(unsigned x) {
     int n = 0;
@@ -139,6 +153,13 @@ ZYP_BYTES_INLINE uint64_t bytes16_low64(bytes16 v) { return static_cast<uint64_t
 ZYP_BYTES_INLINE uint64_t bytes16_high64(bytes16 v) {
     return static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
 }
+ZYP_BYTES_INLINE bytes16 bytes16_max(bytes16 a, bytes16 b) { return _mm_max_epu8(a, b); }
+// Each 16-bit lane's low byte shifted up, its high byte (below 16) under it, packed to bytes.
+ZYP_BYTES_INLINE uint64_t bytes16_pack_nibbles(bytes16 v) {
+    const __m128i low = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
+    const __m128i lanes = _mm_or_si128(_mm_slli_epi16(low, 4), _mm_srli_epi16(v, 8));
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(lanes, lanes)));
+}
 #else
 using bytes16 = uint8x16_t;
 
@@ -162,6 +183,12 @@ ZYP_BYTES_INLINE unsigned bytes16_mask(bytes16 v) {
 }
 ZYP_BYTES_INLINE uint64_t bytes16_low64(bytes16 v) { return vgetq_lane_u64(vreinterpretq_u64_u8(v), 0); }
 ZYP_BYTES_INLINE uint64_t bytes16_high64(bytes16 v) { return vgetq_lane_u64(vreinterpretq_u64_u8(v), 1); }
+ZYP_BYTES_INLINE bytes16 bytes16_max(bytes16 a, bytes16 b) { return vmaxq_u8(a, b); }
+// The even bytes shifted up, the odd ones into their low bits.
+ZYP_BYTES_INLINE uint64_t bytes16_pack_nibbles(bytes16 v) {
+    const uint8x16_t packed = vorrq_u8(vshlq_n_u8(vuzp1q_u8(v, v), 4), vuzp2q_u8(v, v));
+    return vgetq_lane_u64(vreinterpretq_u64_u8(packed), 0);
+}
 #endif
 
 ZYP_BYTES_INLINE unsigned bytes16_eq_mask(bytes16 a, bytes16 b) { return bytes16_mask(bytes16_eq(a, b)); }
@@ -191,7 +218,9 @@ using bytes_chosen::bytes16_load;
 using bytes_chosen::bytes16_load_aligned;
 using bytes_chosen::bytes16_low64;
 using bytes_chosen::bytes16_mask;
+using bytes_chosen::bytes16_max;
 using bytes_chosen::bytes16_or;
+using bytes_chosen::bytes16_pack_nibbles;
 using bytes_chosen::bytes16_splat;
 using bytes_chosen::bytes16_store;
 using bytes_chosen::bytes16_zero;

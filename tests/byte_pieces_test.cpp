@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -32,6 +33,8 @@ using Bytes = std::array<uint8_t, 16>;
         static constexpr auto high64 = &NS::bytes16_high64;             \
         static constexpr auto store_first = &NS::store_first_bytes;     \
         static constexpr auto ctz = &NS::count_trailing_zeros;          \
+        static constexpr auto max = &NS::bytes16_max;                   \
+        static constexpr auto pack_nibbles = &NS::bytes16_pack_nibbles; \
         static Bytes out(V v) {                                         \
             Bytes b;                                                    \
             store(b.data(), v);                                         \
@@ -162,6 +165,24 @@ TYPED_TEST(BytePieces, StoreFirstBytesKeepsTheRest) {
                 ASSERT_EQ(row[i], stored ? v[i - at] : pattern(i)) << at << " " << n << " " << i;
             }
         }
+}
+
+// The larger byte as unsigned (the top bit set in one or both), and the halves of a byte put
+// together in the order a 4-bit PNG row holds them.
+TYPED_TEST(BytePieces, MaxAndNibbles) {
+    for (size_t k = 0; k < 64; k++) {
+        Bytes a, b, want;
+        for (size_t i = 0; i < 16; i++) {
+            a[i] = pattern(i + k), b[i] = pattern(3 * i + 7 * k);
+            want[i] = std::max(a[i], b[i]);
+        }
+        EXPECT_EQ(TypeParam::out(TypeParam::max(TypeParam::in(a), TypeParam::in(b))), want) << k;
+        Bytes low;
+        uint64_t packed = 0;
+        for (size_t i = 0; i < 16; i++) low[i] = pattern(i + 5 * k) & 15;
+        for (size_t i = 0; i < 8; i++) packed |= uint64_t{static_cast<uint8_t>(low[2 * i] << 4 | low[2 * i + 1])} << (8 * i);
+        EXPECT_EQ(TypeParam::pack_nibbles(TypeParam::in(low)), packed) << k;
+    }
 }
 
 TYPED_TEST(BytePieces, CountTrailingZeros) {

@@ -140,3 +140,37 @@ TEST(Framebuffer, ScreenshotAndFinalPictureAreTheSame) {
     std::remove(final_picture.c_str());
     rmdir(dir.c_str());
 }
+
+// A clear stores nothing while nothing was drawn since the last one, and a blank screen left
+// for another mode is only noted: each writer's pixels must still be cleared by the next mode,
+// and the picture left behind read as it stood, blank or not, never as an older one.
+TEST(Framebuffer, ClearsAndBlankPicturesAfterEveryWriter) {
+    const std::vector<std::pair<const char*, std::function<void()>>> writers = {
+        {"nothing", [] {}},
+        {"pixel", [] { raster_pixel(639, 479, 9); }},
+        {"span", [] { raster_span(200, 0, 639, 9); }},
+        {"ellipse", [] { raster_ellipse(true, 10, 10, 600, 400, 9, nullptr); }},
+        {"text waiting", [] { put_text(9); }},
+        {"text drawn", [] { draw_text_now(9); }},
+    };
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        fresh_screen();
+        // An older picture moved out of the framebuffer first, to be told from the newer one.
+        raster_span(5, 0, 100, 4);
+        machine_take_snapshot();
+        machine_set_mode(17);
+        machine_take_snapshot();
+        machine_set_mode(18);
+        write();
+        font_flush();
+        const std::vector<uint8_t> drawn = screen();
+        machine_take_snapshot();
+        machine_set_mode(17);   // the same size: the mode-18 picture moves out
+        EXPECT_EQ(std::vector<uint8_t>(machine_snapshot_pixels(), machine_snapshot_pixels() + W * H), drawn);
+        EXPECT_EQ(screen(), std::vector<uint8_t>(W * H, 0));
+        machine_set_mode(19);   // smaller, then larger again: still all 0
+        machine_set_mode(18);
+        EXPECT_EQ(screen(), std::vector<uint8_t>(W * H, 0));
+    }
+}

@@ -10,8 +10,25 @@ const uint8_t* framebuffer_read() {
     return Framebuffer::pixels_;
 }
 
+namespace {
+// The first bytes known to be 0 while no write came since writes_at_zero: all of them at
+// start, the framebuffer being zero-filled storage.
+std::size_t zero_bytes = FRAMEBUFFER_SIZE;
+uint64_t writes_at_zero = 0;
+}  // namespace
+
+bool framebuffer_blank(std::size_t bytes) {
+    return Framebuffer::writes_ == writes_at_zero && !text_rows.any_pending && zero_bytes >= bytes;
+}
+
 void framebuffer_clear() {
-    std::memset(Framebuffer::pixels_, 0, static_cast<std::size_t>(machine.info.width) * machine.info.height);
+    const std::size_t n = static_cast<std::size_t>(machine.info.width) * machine.info.height;
+    if (Framebuffer::writes_ != writes_at_zero) zero_bytes = 0;
+    if (n > zero_bytes) {
+        std::memset(Framebuffer::pixels_ + zero_bytes, 0, n - zero_bytes);
+        zero_bytes = n;
+    }
+    writes_at_zero = Framebuffer::writes_;
     font_forget_cells();
     machine.screen_serial++;
 }

@@ -19,10 +19,14 @@ constexpr std::size_t FRAMEBUFFER_SIZE = std::size_t{MAX_SCREEN_WIDTH} * MAX_SCR
 // setting a mode clears what it shows, and nothing reads past that.
 class Framebuffer {
     static uint8_t pixels_[FRAMEBUFFER_SIZE];
+    // Counts the writes that end (and the cells drawn): a clear with none since the last one
+    // finds its bytes 0 already and stores nothing, so the start of a run touches no pages.
+    static inline uint64_t writes_ = 0;
     friend class ScreenWrite;
     friend class RowWrite;
     friend const uint8_t* framebuffer_read();
     friend void framebuffer_clear();
+    friend bool framebuffer_blank(std::size_t bytes);
     friend void font_draw_cell(int col, int row, uint8_t ch, uint8_t color);   // the waiting text itself
 };
 
@@ -36,6 +40,7 @@ public:
     ~ScreenWrite() {
         for (int t = lo_; t <= hi_; t++) text_rows.generation[t]++;
         machine.screen_serial++;
+        Framebuffer::writes_++;
     }
     ScreenWrite(const ScreenWrite&) = delete;
     ScreenWrite& operator=(const ScreenWrite&) = delete;
@@ -58,6 +63,7 @@ public:
     ~RowWrite() {
         text_rows.generation[text_row_]++;
         machine.screen_serial++;
+        Framebuffer::writes_++;
     }
     RowWrite(const RowWrite&) = delete;
     RowWrite& operator=(const RowWrite&) = delete;
@@ -74,3 +80,6 @@ private:
 const uint8_t* framebuffer_read();
 // Clears the screen of the mode in force to index 0, the text cells with it.
 void framebuffer_clear();
+// Whether the first bytes of the framebuffer are all index 0, nothing drawn or waiting since
+// a clear that covered them (known without looking at the pixels).
+bool framebuffer_blank(std::size_t bytes);

@@ -107,9 +107,10 @@ void machine_set_mode(int mode) {
     if (!m) return;
     if (screen_snapshot.in_framebuffer && m->width > 0) {
         // The new mode clears the framebuffer: the last picture moves out first, read while
-        // the mode it was drawn in is still in force.
-        std::memcpy(screen_snapshot.pixels, framebuffer_read(),
-                    static_cast<size_t>(screen_snapshot.width) * screen_snapshot.height);
+        // the mode it was drawn in is still in force; a blank one is only noted.
+        const size_t bytes = static_cast<size_t>(screen_snapshot.width) * screen_snapshot.height;
+        screen_snapshot.blank = framebuffer_blank(bytes);
+        if (!screen_snapshot.blank) std::memcpy(screen_snapshot.pixels, framebuffer_read(), bytes);
         screen_snapshot.in_framebuffer = false;
     }
     machine.info = *m;
@@ -151,7 +152,7 @@ void machine_reset(int16_t adapter, int16_t monitor, int16_t memory_kb, bool hea
     machine.phosphor = phosphor;
     machine_set_mode(text_mode_of_monitor());
     machine.color = 15;
-    screen_snapshot.taken = screen_snapshot.in_framebuffer = false;
+    screen_snapshot.taken = screen_snapshot.in_framebuffer = screen_snapshot.blank = false;
     speaker_reset();
 }
 
@@ -203,7 +204,12 @@ void machine_take_snapshot() {
 }
 
 const uint8_t* machine_snapshot_pixels() {
-    return screen_snapshot.in_framebuffer ? framebuffer_read() : screen_snapshot.pixels;
+    if (screen_snapshot.in_framebuffer) return framebuffer_read();
+    if (screen_snapshot.blank) {
+        std::memset(screen_snapshot.pixels, 0, static_cast<size_t>(screen_snapshot.width) * screen_snapshot.height);
+        screen_snapshot.blank = false;
+    }
+    return screen_snapshot.pixels;
 }
 
 const Snapshot* machine_capture() {

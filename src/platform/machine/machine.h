@@ -94,6 +94,7 @@ uint32_t machine_index_rgb(uint8_t index);   // 0x00RRGGBB
 struct Snapshot {
     bool taken = false;
     bool in_framebuffer = false;   // pixels are still the framebuffer's first bytes
+    bool blank = false;            // pixels are all index 0, not yet stored
     int width = 0, height = 0;
     uint32_t rgb_of[256];   // 0x00RRGGBB of each index
     uint8_t pixels[MAX_SCREEN_WIDTH * MAX_SCREEN_HEIGHT];

@@ -348,4 +348,5 @@ void font_draw_cell(int col, int row, uint8_t ch, uint8_t color) {
         }
     }
     machine.screen_serial++;
+    Framebuffer::writes_++;
 }

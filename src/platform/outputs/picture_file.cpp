@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "byte_pieces.h"
 #include "machine/machine.h"
 #include "machine/monitor_view.h"
 #include "outputs/output_file.h"
@@ -111,7 +112,15 @@ bool picture_write_png_indexed(std::FILE* file, int width, int height, const uin
     // that hold the largest index used: a third of the bytes of RGB or less to compress.
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     uint8_t largest = 0;
-    for (size_t i = 0; i < count; i++) largest = std::max(largest, pixels[i]);
+    size_t i = 0;
+    if (count >= 16) {
+        bytes16 most = bytes16_zero();
+        for (; i + 16 <= count; i += 16) most = bytes16_max(most, bytes16_load(pixels + i));
+        uint8_t each[16];
+        bytes16_store(each, most);
+        for (uint8_t b : each) largest = std::max(largest, b);
+    }
+    for (; i < count; i++) largest = std::max(largest, pixels[i]);
     const int depth = largest < 2 ? 1 : largest < 4 ? 2 : largest < 16 ? 4 : 8;
     uint8_t palette[256 * 3];
     const size_t entries = static_cast<size_t>(largest) + 1;
@@ -134,7 +143,12 @@ bool picture_write_png_indexed(std::FILE* file, int width, int height, const uin
         // Leftmost pixel in the high bits; the last byte of a row padded with zero bits.
         const size_t whole = static_cast<size_t>(width) / static_cast<size_t>(per_byte);
         if (depth == 4) {
-            for (size_t b = 0; b < whole; b++) out[1 + b] = static_cast<uint8_t>(in[2 * b] << 4 | in[2 * b + 1]);
+            size_t b = 0;
+            for (; b + 8 <= whole; b += 8) {
+                const uint64_t packed = bytes16_pack_nibbles(bytes16_load(in + 2 * b));
+                std::memcpy(out + 1 + b, &packed, 8);
+            }
+            for (; b < whole; b++) out[1 + b] = static_cast<uint8_t>(in[2 * b] << 4 | in[2 * b + 1]);
         } else {
             for (size_t b = 0; b < whole; b++) {
                 unsigned v = 0;

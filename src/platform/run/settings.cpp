@@ -88,8 +88,9 @@ constexpr Option OPTIONS[] = {
     {"log", OPT_LOG, "FILE", "write the call log to FILE"},
     {"record", OPT_RECORD, "FILE", "append every line typed at the window's prompt to FILE"},
     {"quiet", OPT_QUIET, nullptr, "no warnings on standard error"},
-    {"strict", OPT_STRICT, nullptr, "exit 1 if a line was warned of or .require failed,\n"
-                                    "128 + N when signal N ended the run"},
+    {"strict", OPT_STRICT, nullptr, "exit 1 if a line was warned of, .require failed or\n"
+                                    "an output asked for was not written, 128 + N\n"
+                                    "when signal N ended the run"},
     {"encoding", OPT_ENCODING, "NAME", "auto, cp437 or utf-8: how script bytes become\n"
                                        "code page 437 (default auto)"},
     {"watch", OPT_WATCH, nullptr, "run SCRIPT again in the window whenever it is saved"},
