@@ -460,6 +460,41 @@ TEST(Settings, SettingsThatDoNothingAreSaidOnce) {
     }
 }
 
+// A headless run that goes on for over a second shows one progress line on a terminal's
+// standard error, drawn over itself and erased at the end; never with -q, never on a file.
+// The script comes through a pipe that pauses, so the run lasts whatever the machine's speed.
+TEST(Settings, ProgressLineOnATerminalOnly) {
+    const struct {
+        const char* name;
+        const char* options;
+        const char* err;   // where standard error goes: the terminal, or a file
+        bool shown;
+    } cases[] = {
+        {"terminal", "", "", true},
+        {"quiet", "-q", "", false},
+        {"file", "", "2> err.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = run_zyp("--headless --png=p.png", "");   // a folder to run in
+        const std::string run = std::string("{ echo .dot; sleep 1.3; echo .dot; sleep 0.3; echo .dot; } | " ZYP_EMULATOR " '") +
+                                ZYP_BUILD_DIR "/zyp' --headless -o p.png " + c.options + " " + c.err;
+        const std::string all = shell_output("cd '" + r.dir + "' && script -qec \"" + run + "\" /dev/null");
+        std::string shown;   // the control characters seen
+        for (char ch : all) shown += ch == '\r' ? std::string("\\r") : ch == '\033' ? std::string("\\e") : std::string(1, ch);
+        const size_t first = all.find("\rzyp: line 2, 10 B");
+        EXPECT_EQ(first != std::string::npos, c.shown) << shown;
+        if (c.shown) {
+            // Each drawing erases what it draws over; the last leaves the line blank.
+            EXPECT_NE(all.find("\033[K\rzyp: line 3, 15 B", first), std::string::npos) << shown;
+            EXPECT_EQ(all.substr(all.rfind('\r')), "\r\033[K") << shown;
+        }
+        if (*c.err) {
+            EXPECT_EQ(read_file(r.dir + "/err.txt").find('\r'), std::string::npos);
+        }
+    }
+}
+
 // A script's #! line naming zyp sets the PC it was written for; the command line wins, and
 // nothing else on that line (outputs above all) is taken.
 TEST(Settings, HashBangLineSetsTheMachine) {

@@ -21,6 +21,7 @@
 #include "zyp_limits.h"
 #include "machine/machine.h"
 #include "dos/pc_input.h"
+#include "dos/progress.h"
 #include "dos/signals.h"
 
 // ---- clock and waits ----
@@ -146,6 +147,7 @@ std::size_t given_capacity = 0;
 }  // namespace
 
 long dos_getline(char** line, std::size_t* capacity) {
+    progress_tick();
     const long n = pace_ms ? paced_line(line, capacity) : next_line(line, capacity);
     given_line = *line;
     given_capacity = *capacity;
@@ -276,6 +278,7 @@ void dos_warning_in(const char* text, const char* line, const char* word) {
         warning_listener(line_number, text, mark, mark_length);
         return;
     }
+    progress_clear();
     std::size_t first = 0;
     if (word && mark + std::min(mark_length, QUOTE_CHARACTERS / 2) > QUOTE_CHARACTERS)
         first = mark - QUOTE_CHARACTERS / 4;

@@ -18,6 +18,7 @@ extern "C" {
 #include <mutex>
 #include <string>
 
+#include "dos/progress.h"
 #include "dos/signals.h"
 #include "machine/machine.h"
 #include "machine/monitor_view.h"
@@ -496,7 +497,10 @@ extern "C" void zyp_module_video_clock(uint32_t from_ms, uint32_t to_ms) {
         t0 = from_ms;
     }
     const int64_t due = frames_before(to_ms);
-    while (frames_made < due && !failed) put_frame();
+    while (frames_made < due && !failed) {
+        put_frame();
+        progress_frames(frames_made);
+    }
     sound_to(samples_before(to_ms));
 }
 
