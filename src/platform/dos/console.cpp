@@ -276,6 +276,7 @@ long console_read_line(char** line, std::size_t* capacity) {
 long console_wait_key() {
     if (!front_end.next_event) return 0;
     show_cursor(machine.text_row, machine.text_col);
+    if (front_end.key_wait) front_end.key_wait(true);
     long key = PC_INPUT_INTERRUPTED;
     for (bool waiting = true; waiting;) {
         const FrontEndEvent e = front_end.next_event(false, 0);
@@ -292,6 +293,7 @@ long console_wait_key() {
         }
     }
     show_cursor(0, 0);
+    if (front_end.key_wait) front_end.key_wait(false);
     return key;
 }
 
