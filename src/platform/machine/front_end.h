@@ -33,6 +33,8 @@ struct FrontEnd {
     // Blinks the input cursor in the 1-based text cell (row, col) while input is awaited; row
     // 0 hides it.
     void (*input_cursor)(int row, int col) = nullptr;
+    // Told when the key wait begins (true) and ends (false).
+    void (*key_wait)(bool waiting) = nullptr;
     // What a paste brings, UTF-8, malloc'ed for the caller to free; null for nothing.
     char* (*clipboard)(bool selection) = nullptr;
     bool console = false;   // lines are typed in the front end, not read from standard input

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "dos/pc_input.h"
+#include "dos/progress.h"
 #include "dos/signals.h"
 #include "machine/front_end.h"
 #include "machine/glyphs.h"
@@ -296,11 +297,14 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
                      output_to_stdout(s.log.c_str()) || output_to_stdout(s.video.c_str()));
     int status = 0;
     bool nothing_made = false, outputs_ok = false;
+    progress_start(plan.headless && !s.quiet && isatty(2));
     try {
         status = run_program(plan, program, reset);
+        progress_end();
         std::fflush(stdout);
         outputs_ok = finish_all(plan, &nothing_made) && !start_status;
     } catch (const DosCutShort& e) {
+        progress_end();
         return end_cut_short(e.why);
     }
     speaker_clear_listeners();

@@ -493,17 +493,35 @@ void wait_events(int timeout) {
 
 void on_mode_changed() { dirty = true; }
 
+// What was typed while no input is awaited. Where lines are typed here it is kept for the
+// next read, as a terminal keeps what is typed ahead, Ctrl-C aside, which interrupts at once;
+// otherwise (a script runs) it goes to the console as unasked, which drops it.
+void take_unasked() {
+    if (!console) {
+        while (!events.empty()) {
+            const FrontEndEvent e = events.front();
+            events.pop_front();
+            console_unasked(e);
+        }
+        return;
+    }
+    for (auto it = events.begin(); it != events.end();) {
+        if (it->kind == FRONT_END_KEY && (it->key & 0xFF) == 0x03) {
+            console_unasked(*it);
+            it = events.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void on_poll() {
     static uint32_t last_serve = 0;
     const uint32_t t = now_ms();
     if (t - last_serve < FRAME_MS / 4) return;
     last_serve = t;
     serve();
-    while (!events.empty()) {
-        const FrontEndEvent e = events.front();
-        events.pop_front();
-        console_unasked(e);
-    }
+    take_unasked();
     present_if_due(BUSY_FRAME_MS);
     flush_some();
     if (front_end.watch) front_end.watch();
@@ -515,7 +533,10 @@ FrontEndEvent on_next_event(bool timed, uint32_t deadline) {
         if (dos_signal_pending()) break;
         if (front_end.watch) front_end.watch();
         serve();
-        if (!events.empty()) {
+        // A timed wait is the program's own (a pause, a tone): what is typed meanwhile is unasked.
+        if (timed) take_unasked();
+        if (dos_signal_pending()) break;
+        if (!events.empty() && !timed) {
             got = events.front();
             events.pop_front();
             return got;
