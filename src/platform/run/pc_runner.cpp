@@ -306,7 +306,14 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
                      output_to_stdout(s.log.c_str()) || output_to_stdout(s.video.c_str()));
     int status = 0;
     bool nothing_made = false, outputs_ok = false;
-    progress_start(plan.headless && !s.quiet && isatty(2));
+#ifdef __EMSCRIPTEN__
+    // The page's standard error is the browser's console, though isatty says a terminal: no
+    // progress line, and no clock read at every line for it.
+    const bool terminal = false;
+#else
+    const bool terminal = isatty(2);
+#endif
+    progress_start(plan.headless && !s.quiet && terminal);
     try {
         status = run_program(plan, program, reset);
         progress_end();
