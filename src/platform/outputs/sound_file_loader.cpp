@@ -7,15 +7,16 @@
 #include "outputs/module.h"
 #include "outputs/output_file.h"
 #include "outputs/sound_file.h"
+#include "outputs/sound_file_module.h"
 
 namespace {
 
 void* module = nullptr;
-bool (*open_file)(int, int, uint64_t, bool, std::string*) = nullptr;
-bool (*is_open)() = nullptr;
-void (*speaker)(uint32_t, double) = nullptr;
-bool (*close_file)(uint32_t, std::string*) = nullptr;
-void (*reset)() = nullptr;
+decltype(&zyp_module_sound_file_open) open_file = nullptr;
+decltype(&zyp_module_sound_file_is_open) is_open = nullptr;
+decltype(&zyp_module_sound_file_speaker) speaker = nullptr;
+decltype(&zyp_module_sound_file_close) close_file = nullptr;
+decltype(&zyp_module_sound_file_reset) reset = nullptr;
 
 OutputFile output;
 SoundFormat format = SOUND_NONE;

@@ -15,15 +15,16 @@
 #include "machine/machine.h"
 #include "outputs/output_file.h"
 #include "outputs/module.h"
+#include "outputs/video_module.h"
 
 namespace {
 
 void* module = nullptr;
-bool (*open_video)(int, bool, int, const VideoSettings*, std::string*) = nullptr;
-void (*clock_moved)(uint32_t, uint32_t) = nullptr;
-void (*speaker)(uint32_t, double) = nullptr;
-bool (*close_video)(uint32_t, bool*, std::string*) = nullptr;
-void (*reset)() = nullptr;
+decltype(&zyp_module_video_open) open_video = nullptr;
+decltype(&zyp_module_video_clock) clock_moved = nullptr;
+decltype(&zyp_module_video_speaker) speaker = nullptr;
+decltype(&zyp_module_video_close) close_video = nullptr;
+decltype(&zyp_module_video_reset) reset = nullptr;
 
 OutputFile output;
 VideoFormat format = VIDEO_NONE;

@@ -12,6 +12,7 @@
 #include "outputs/sound_file.h"
 #include "outputs/speaker_wave.h"
 #include "zyp_limits.h"
+#include "outputs/sound_file_module.h"
 
 namespace {
 

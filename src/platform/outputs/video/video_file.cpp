@@ -25,6 +25,7 @@ extern "C" {
 #include "outputs/output_file.h"
 #include "outputs/speaker_wave.h"
 #include "outputs/video.h"
+#include "outputs/video_module.h"
 
 namespace {
 

@@ -1,25 +1,14 @@
 // web_modules.cpp: the module loader of the WebAssembly build. A page loads no shared objects:
 // the window and sound file modules are linked in, and their entry points are found here by
-// the names the native loader looks up. The declarations below must be the loaders' types: a
-// mismatch is only found when the page calls the entry (a signature mismatch).
+// the names the native loader looks up, declared by the headers the loaders and the modules
+// include.
 #include "outputs/module.h"
 
-#include <cstdint>
 #include <cstring>
 #include <string>
 
-extern "C" {
-bool zyp_module_window_start(const char*, bool, std::string*);
-void zyp_module_window_stop();
-bool zyp_module_sound_open(bool);
-void zyp_module_sound_speaker(uint32_t, double);
-void zyp_module_sound_close();
-void zyp_module_sound_file_reset();
-bool zyp_module_sound_file_open(int, int, uint64_t, bool, std::string*);
-bool zyp_module_sound_file_is_open();
-void zyp_module_sound_file_speaker(uint32_t, double);
-bool zyp_module_sound_file_close(uint32_t, std::string*);
-}
+#include "outputs/sound_file_module.h"
+#include "outputs/window_module.h"
 
 namespace {
 
