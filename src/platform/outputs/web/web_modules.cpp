@@ -1,13 +1,12 @@
 // web_modules.cpp: the module loader of the WebAssembly build. A page loads no shared objects:
-// the window and sound file modules are linked in, and their entry points are found here by
-// the names the native loader looks up, declared by the headers the loaders and the modules
-// include.
+// the window module is linked in (WAV, the page's one sound file, needs no module), and its
+// entry points are found here by the names the native loader looks up, declared by the header
+// the loader and the module include.
 #include "outputs/module.h"
 
 #include <cstring>
 #include <string>
 
-#include "outputs/sound_file_module.h"
 #include "outputs/window_module.h"
 
 namespace {
@@ -24,11 +23,6 @@ const Entry ENTRIES[] = {
     {"zyp_window", "zyp_module_sound_open", reinterpret_cast<void*>(zyp_module_sound_open)},
     {"zyp_window", "zyp_module_sound_speaker", reinterpret_cast<void*>(zyp_module_sound_speaker)},
     {"zyp_window", "zyp_module_sound_close", reinterpret_cast<void*>(zyp_module_sound_close)},
-    {"zyp_audio", "zyp_module_sound_file_reset", reinterpret_cast<void*>(zyp_module_sound_file_reset)},
-    {"zyp_audio", "zyp_module_sound_file_open", reinterpret_cast<void*>(zyp_module_sound_file_open)},
-    {"zyp_audio", "zyp_module_sound_file_is_open", reinterpret_cast<void*>(zyp_module_sound_file_is_open)},
-    {"zyp_audio", "zyp_module_sound_file_speaker", reinterpret_cast<void*>(zyp_module_sound_file_speaker)},
-    {"zyp_audio", "zyp_module_sound_file_close", reinterpret_cast<void*>(zyp_module_sound_file_close)},
 };
 
 void* find(const char* module, const char* name) {
