@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "dos/pc_input.h"
+#include "machine/adapters.h"
 #include "run/settings.h"
 
 struct PcSettings {
-    int16_t adapter = 8;
+    int16_t adapter = _VGA;
     int16_t monitor = -1;        // -1: the adapter's usual monitor
     int16_t memory_kb = 256;
     std::vector<std::string> scripts;   // read one after the other; none or "-": standard input
