@@ -37,6 +37,7 @@ struct PcSettings {
     int tint = 0;                    // a monochrome monitor's phosphor: white, green, amber, paperwhite
     bool speaker_cone = false;       // the small speaker's sound, not the ideal square wave
     std::string notes;               // said once at the start: settings that do nothing in this run
+    int settings_warnings = 0;       // warned of before the run (the #! line's): they count for --strict
     bool lsp = false;                // serve the Language Server Protocol, run no script
 };
 
