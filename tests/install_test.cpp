@@ -127,6 +127,13 @@ TEST(Completion, OffersValuesAndFilesInEveryForm) {
                                 "--adapter=ocga --adapter=oega --adapter=ovga --adapter=vga"},
         {{"zyp", "--adapter=m"}, "--adapter=mcga"},
         {{"zyp", "-a", "v"}, "vga"},
+        // Short options clustered, the last one taking a value: in the next word or attached.
+        {{"zyp", "-qa", ""}, adapters},
+        {{"zyp", "-qa", "o"}, "ocga oega ovga"},
+        {{"zyp", "-qVm", "c"}, "color"},
+        {{"zyp", "-qaeg"}, "-qaega"},
+        {{"zyp", "-qo", ""}, "a.png sub"},
+        {{"zyp", "-qh", ""}, "f.zyp sub"},
         {{"zyp", "-m", ""}, "analog-color analog-mono color enhanced mono"},
         {{"zyp", "--monitor", "=", "analog-"}, "analog-color analog-mono"},
         {{"zyp", "--memory", ""}, "256 64"},
