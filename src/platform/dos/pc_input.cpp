@@ -134,7 +134,7 @@ void examine_start(bool full_block) {
         // The mark is the one character.
         const char kept = line[first_unmapped + 1];
         line[first_unmapped + 1] = '\0';
-        dos_warning(text, line, line + first_unmapped);
+        dos_warning_in(text, line, line + first_unmapped);
         line[first_unmapped + 1] = kept;
     }
     return n;

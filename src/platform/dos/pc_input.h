@@ -51,6 +51,8 @@ void pc_input_set_encoding(PcEncoding encoding);
 
 // A fresh run's warnings; quiet counts them without printing.
 void dos_warnings_reset(bool quiet);
+// dos_warning (pc_services.h) for a line being read, word a pointer into line or null.
+void dos_warning_in(const char* text, const char* line, const char* word);
 // A fresh run's pace: the clock moves on ms after every line read (0: never), when the
 // program comes back for the next line or finds the end of the input.
 void dos_pace_reset(uint32_t ms);

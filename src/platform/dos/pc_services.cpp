@@ -140,10 +140,18 @@ void dos_pace_reset(uint32_t ms) {
     line_handed = false;
 }
 
+namespace {
+// The line dos_getline gave last, which a warning's word points into.
+const char* given_line = nullptr;
+std::size_t given_capacity = 0;
+}  // namespace
+
 long dos_getline(char** line, std::size_t* capacity) {
     progress_tick();
-    if (pace_ms) return paced_line(line, capacity);
-    return next_line(line, capacity);
+    const long n = pace_ms ? paced_line(line, capacity) : next_line(line, capacity);
+    given_line = *line;
+    given_capacity = *capacity;
+    return n;
 }
 
 // ---- output ----
@@ -245,7 +253,12 @@ void quote_line(const char* bytes, std::size_t length, bool utf8_line, char* quo
 
 }  // namespace
 
-void dos_warning(const char* text, const char* line, const char* word) {
+void dos_warning(const char* text, const char* word) {
+    const bool in_line = word && given_line && word >= given_line && word < given_line + given_capacity;
+    dos_warning_in(text, given_line, in_line ? word : nullptr);
+}
+
+void dos_warning_in(const char* text, const char* line, const char* word) {
     // Typed lines count for --strict, but their status row has said it.
     warnings_given++;
     if ((warnings_quiet || front_end.console) && !warning_listener) return;
