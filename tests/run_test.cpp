@@ -706,6 +706,9 @@ TEST(Signals, CutShortKeepsEveryEarlierFile) {
         {"log-to-pipe-term", SIGTERM, {"--log=-", "--png=p.png", "in.zyp"}, true, 143},
         {"log-to-pipe-int", SIGINT, {"--log=-", "--png=p.png", "in.zyp"}, true, 1},
         {"video-to-pipe-int", SIGINT, {"--video=-", "--video-size=3840x2160", "--png=p.png", "in.zyp"}, true, 1},
+        // The run is over and its picture waits for the FIFO's reader: what is not in place yet
+        // never will be.
+        {"picture-to-fifo", SIGTERM, {"--png=ff", "--log=l.txt", "in.zyp"}, false, 143},
     };
     signal(SIGPIPE, SIG_IGN);
     for (const auto& c : cases) {
@@ -714,6 +717,7 @@ TEST(Signals, CutShortKeepsEveryEarlierFile) {
         write_file(dir + "/in.zyp", c.to_pipe ? lines : ".fbox 0 0 500 320\n.beep\n.circle\n");
         for (const char* old : {"p.png", "s.wav", "l.txt", "v.gif", "v.mp4"}) write_file(dir + "/" + old, "old");
         ASSERT_EQ(mkfifo((dir + "/in.fifo").c_str(), 0600), 0);
+        ASSERT_EQ(mkfifo((dir + "/ff").c_str(), 0600), 0);
         int out[2] = {-1, -1};
         if (c.to_pipe) {
             ASSERT_EQ(pipe(out), 0);
@@ -747,8 +751,9 @@ TEST(Signals, CutShortKeepsEveryEarlierFile) {
         if (c.signal_number != SIGINT) {
             // The program's own texts may come first (standard output is an output).
             const std::string said = std::string("zyp: cut short by SIG") + sigabbrev_np(c.signal_number) +
-                                     ": no output file was written\n";
-            EXPECT_EQ(err.substr(err.find("zyp:") == std::string::npos ? 0 : err.find("zyp:")), said);
+                                     (c.args[0] == "--png=ff" ? " as its outputs were put in place: some may be written\n"
+                                                               : ": no output file was written\n");
+            EXPECT_EQ(err.substr(err.rfind("zyp: cut") == std::string::npos ? 0 : err.rfind("zyp: cut")), said) << err;
             for (const char* old : {"p.png", "s.wav", "l.txt", "v.gif", "v.mp4"})
                 EXPECT_EQ(read_file(dir + "/" + old), "old") << old;
         } else {
@@ -756,7 +761,7 @@ TEST(Signals, CutShortKeepsEveryEarlierFile) {
             Picture p;
             EXPECT_TRUE(read_png(dir + "/p.png", &p));   // the files are written
         }
-        EXPECT_EQ(strays(dir, {"in.zyp", "in.fifo", "out.txt", "err.txt", "p.png", "s.wav", "l.txt", "v.gif", "v.mp4"}),
+        EXPECT_EQ(strays(dir, {"in.zyp", "in.fifo", "ff", "out.txt", "err.txt", "p.png", "s.wav", "l.txt", "v.gif", "v.mp4"}),
                   std::vector<std::string>{});
     }
 }
