@@ -161,9 +161,23 @@ int stdout_error = 0;   // errno of the first failed write to standard output
 bool texts_to_stderr = false;
 }
 
+namespace {
+// The program's text to the front end too, when it shows them.
+void tell_front_end(const char* format, va_list args) {
+    if (!front_end.message) return;
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    front_end.message(text, false);
+}
+}  // namespace
+
 int dos_printf(const char* format, ...) {
     va_list args;
     va_start(args, format);
+    va_list told;
+    va_copy(told, args);
+    tell_front_end(format, told);
+    va_end(told);
     if (texts_to_stderr) {
         int n = std::vfprintf(stderr, format, args);
         va_end(args);
@@ -190,6 +204,10 @@ void dos_stdout_reset(bool output_on_stdout) {
 int dos_eprintf(const char* format, ...) {
     va_list args;
     va_start(args, format);
+    va_list told;
+    va_copy(told, args);
+    tell_front_end(format, told);
+    va_end(told);
     int n = std::vfprintf(stderr, format, args);
     va_end(args);
     return n;
@@ -295,6 +313,11 @@ void dos_warning_in(const char* text, const char* line, const char* word) {
     const char* source = pc_input_line_source(&line_number);
     std::fprintf(stderr, "%s:%ld: warning: %s\n    %s%s\n", source ? source : "-", line_number, text,
                  first ? "..." : "", quote);
+    if (front_end.message) {
+        char told[512];
+        std::snprintf(told, sizeof told, "%s:%ld: warning: %s", source ? source : "-", line_number, text);
+        front_end.message(told, true);
+    }
     if (word) {
         std::size_t column = mark - first + (first ? 3 : 0);
         std::size_t length = std::min(mark_length, first + QUOTE_CHARACTERS - mark);
@@ -310,5 +333,6 @@ void dos_exit(int status) { throw DosExit{status}; }
 
 void dos_abort() {
     std::fputs("Abnormal program termination\n", stderr);
+    if (front_end.message) front_end.message("Abnormal program termination\n", false);
     throw DosExit{3};
 }

@@ -45,6 +45,9 @@ struct FrontEnd {
     void (*watch)() = nullptr;
     // Shows note after the window's title; set by the front end.
     void (*title_note)(const char* note) = nullptr;
+    // Shows the program's texts (as written, code page 437) and its warnings (one line each,
+    // UTF-8) where no terminal shows them; set by a window that has none.
+    void (*message)(const char* text, bool warning) = nullptr;
 };
 
 // Thrown out of a watched run when its script was saved: the runner runs it again.
