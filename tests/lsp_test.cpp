@@ -372,6 +372,28 @@ TEST_P(Signatures, NameTheParameterBeingTyped) {
 INSTANTIATE_TEST_SUITE_P(Lsp, Signatures, testing::ValuesIn(SIGNATURE_CASES),
                          [](const testing::TestParamInfo<SignatureCase>& i) { return std::string(i.param.name); });
 
+TEST(Lsp, TheClientsSettingsChangeTheChecks) {
+    Server s;
+    s.initialize();
+    s.open(".require ega\n");
+    EXPECT_EQ(listed(s.diagnostics(1)), std::vector<std::string>{"0:9-0:12 2 '.require' names another display: the run ends"});
+    s.send(notification("workspace/didChangeConfiguration", {{"settings", {{"zyp", {{"adapter", "ega"}, {"monitor", "color"}}}}}}));
+    EXPECT_EQ(listed(s.diagnostics(1)), std::vector<std::string>{});
+}
+
+TEST(Lsp, WarningsPastTheMostAreCounted) {
+    Server s;
+    s.initialize();
+    std::string script;
+    for (int i = 0; i < 1500; i++) script += ".x\n";
+    s.open(script);
+    const json d = s.diagnostics(1);
+    ASSERT_EQ(d.size(), 1001u);
+    EXPECT_EQ(d[999]["range"]["start"]["line"], 999);
+    EXPECT_EQ(d[1000]["message"], "500 more warnings after this line");
+    EXPECT_EQ(d[1000]["range"]["start"]["line"], 999);
+}
+
 // Each bad message is answered (or, a notification, dropped) and the server goes on: the
 // request after it is answered.
 struct BadInput {

@@ -1,4 +1,5 @@
-// pc_runner.cpp: settings, outputs and the life of one run of the emulated PC.
+// pc_runner.cpp: the life of one run of the emulated PC: the table of what it opens, prepared,
+// started, run, then finished and committed, or abandoned.
 #include "run/pc_runner.h"
 
 #include <algorithm>

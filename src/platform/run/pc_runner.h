@@ -20,7 +20,7 @@ struct PcSettings {
     bool window_requested = false;   // --window: no display is an error, not a fallback
     int terminal = -1;               // drawn in the terminal: a TerminalKind (outputs/terminal.h), or -1
     bool terminal_requested = false; // --terminal: a terminal that cannot be drawn in is an error
-    bool default_picture = true;     // headless without --png: write zyp.png
+    bool default_picture = true;     // headless and no output asked for: write zyp.png
     std::string adapter_name = "vga";
     bool quiet = false;              // no warnings on standard error
     bool strict = false;             // warnings, a failed .require or a signal fail the run
@@ -44,7 +44,8 @@ using pc_program = void (*)();
 
 // Opens the outputs and the script, resets the machine and the program (reset), runs program
 // until it ends and completes the outputs. Returns the exit status: the program's own, 2 when
-// an output or the script cannot be opened (nothing is run), 1 when an output failed.
+// an output or the script cannot be opened (nothing is run), 1 when an output failed, 128 + N
+// when signal N cut the run short (nothing committed; 1 for a lost display).
 // The input source must already be chosen unless settings.scripts names files.
 int pc_run(const PcSettings& settings, pc_program program, pc_program reset);
 
