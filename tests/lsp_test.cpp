@@ -482,16 +482,17 @@ TEST(Lsp, AFloodOfChangesEndsCheckedAtTheLastVersion) {
 
 TEST(Lsp, ARunLongerThanTheTimeLimitIsCutWithANote) {
     Server s;
-    s.initialize({{"timeLimit", 50}});
+    s.initialize({{"timeLimit", 500}});
+    // Some 10 s of drawing: each ellipse a polygon of 360 vertices, filled.
     std::string slow = ".foo\n";
-    for (int i = 0; i < 100000; i++) slow += ".fcircle 500 300 300\n";
+    for (int i = 0; i < 100000; i++) slow += ".fellipse 900 0.7 30 1 500 300\n";
     s.open(slow);
     const json d = s.diagnostics(1);
     ASSERT_FALSE(d.is_null());
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(d[0]["message"], "unknown command");
     EXPECT_EQ(d[1]["severity"], 3);
-    EXPECT_EQ(d[1]["message"], "not checked from here: the run took longer than 50 ms");
+    EXPECT_EQ(d[1]["message"], "not checked from here: the run took longer than 500 ms");
     EXPECT_EQ(d[1]["range"]["end"]["line"], 100000);
 }
 
