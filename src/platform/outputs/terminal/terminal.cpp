@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -515,9 +516,15 @@ void take_unasked() {
     }
 }
 
+// Called for every line the program reads, so cheap: every 8th call reads the coarse clock
+// (no counter read), which says whether it is time to look.
 void on_poll() {
-    static uint32_t last_serve = 0;
-    const uint32_t t = now_ms();
+    static unsigned calls = 0;
+    if (++calls % 8) return;
+    static int64_t last_serve = 0;
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    const int64_t t = static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
     if (t - last_serve < FRAME_MS / 4) return;
     last_serve = t;
     serve();
@@ -613,7 +620,8 @@ Answers ask(bool kitty_too, bool cell_too) {
             const std::size_t end = got.find('c', da);
             if (end != std::string::npos) {
                 a.replied = true;
-                const std::string attrs = ";" + got.substr(da + 3, end - da - 3) + ";";
+                std::string attrs = ";";
+                attrs.append(got, da + 3, end - da - 3).push_back(';');
                 a.sixel = attrs.find(";4;") != std::string::npos;
                 break;
             }
