@@ -218,6 +218,10 @@ TEST(TerminalSymbols, ThePictureStandsWhereTheScreenHasIt) {
     std::string why;
     EXPECT_TRUE(eventually([&] { return (why = box_shown(t, expected)).empty(); })) << why << "\n" << t.screen();
     EXPECT_EQ(t.show("#{alternate_on} #{cursor_flag}"), "1 0");
+    // A smaller terminal: drawn again to fit it.
+    t.run("resize-window -t 0 -x 60 -y 20");
+    EXPECT_TRUE(eventually([&] { return t.show("#{pane_width}") == "60" && (why = box_shown(t, expected)).empty(); }))
+        << why << "\n" << t.screen();
     t.keys("x");   // the key wait at the end of the script
     EXPECT_TRUE(eventually([&] { return fs::exists(dir + "/status"); }));
     EXPECT_EQ(read_file(dir + "/status"), "status 0\n");
