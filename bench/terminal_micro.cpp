@@ -123,7 +123,6 @@ void BM_SymbolsRedraw(benchmark::State& state) {
     chafa_term_info_set_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FG_DIRECT, seq, nullptr);
     chafa_term_info_set_seq(info, CHAFA_TERM_SEQ_SET_COLOR_BG_DIRECT, "\x1b[48;2;%1;%2;%3m", nullptr);
     chafa_term_info_set_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT, "\x1b[38;2;%1;%2;%3;48;2;%4;%5;%6m", nullptr);
-    chafa_set_n_threads(1);   // as the terminal module draws them
     SymbolPicture picture(info, 106, 40);
     chafa_term_info_unref(info);
     std::vector<std::string> rows;

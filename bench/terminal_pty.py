@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 # terminal_pty.py RUNS COMMAND_A -- COMMAND_B: runs A and B by turns, RUNS times each, each on a
 # pseudo-terminal of 80 x 31 cells of 8 x 16 pixels (a 640 x 480 picture) whose output is read as
-# fast as it comes, and prints the median wall time of each in seconds, and the median time of
-# A from its first picture (a sixel image or a row of symbols) to its end: the run less its
-# start, whose pause is real time in the terminal.
+# fast as it comes, and prints the median wall time of each in seconds. The sound device is
+# SDL's dummy one, which opens at once, as a missing or busy one may not.
 import fcntl
 import os
 import select
@@ -18,12 +17,10 @@ import time
 def wall(argv):
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 31, 80, 640, 496))
-    env = dict(os.environ, TERM="xterm-256color")
+    env = dict(os.environ, TERM="xterm-256color", SDL_AUDIODRIVER="dummy")
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
     start = time.perf_counter()
-    pictured = None
-    seen = b""
     p = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=slave, env=env, start_new_session=True)
     os.close(slave)
     while True:
@@ -35,10 +32,6 @@ def wall(argv):
                 break
             if not got:
                 break
-            if pictured is None:
-                seen = seen[-16:] + got
-                if b"\x1bP0;1;0q" in seen or b"\x1b[38;2;" in seen:
-                    pictured = time.perf_counter()
         elif p.poll() is not None:
             break
     p.wait()
@@ -46,7 +39,7 @@ def wall(argv):
     os.close(master)
     if p.returncode != 0:
         sys.exit("%s: exit %d" % (" ".join(argv), p.returncode))
-    return end - start, end - (pictured or start)
+    return end - start
 
 
 def main():
@@ -54,13 +47,11 @@ def main():
     split = sys.argv.index("--", 2)
     a, b = sys.argv[2:split], sys.argv[split + 1:]
     wall(a), wall(b)  # warm-up
-    ta, tb, drawn = [], [], []
+    ta, tb = [], []
     for _ in range(runs):
-        whole, after = wall(a)
-        ta.append(whole)
-        drawn.append(after)
-        tb.append(wall(b)[0])
-    print("%.4f %.4f %.4f" % (statistics.median(ta), statistics.median(tb), statistics.median(drawn)))
+        ta.append(wall(a))
+        tb.append(wall(b))
+    print("%.4f %.4f" % (statistics.median(ta), statistics.median(tb)))
 
 
 if __name__ == "__main__":

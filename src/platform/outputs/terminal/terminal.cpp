@@ -355,11 +355,11 @@ void present() {
     present_cost = now_ms() - started;
 }
 
-// A picture when one is due: the pace, and never more than a fifth of the time spent on it.
+// A picture when one is due: the pace, and never more than a sixth of the time spent on it.
 void present_if_due(uint32_t pace) {
     if (lost || !pending.empty()) return;
     const uint32_t since = now_ms() - last_present;
-    if (since >= pace && since >= 5 * present_cost && screen_changed()) present();
+    if (since >= pace && since >= 6 * present_cost && screen_changed()) present();
     if (texts_dirty) draw_texts();
 }
 
@@ -369,7 +369,7 @@ int ms_until_due() {
     if (!pending.empty()) return -1;   // the terminal's readiness wakes the wait
     if (texts_dirty) return 0;
     const uint32_t t = now_ms(), since = t - last_present;
-    const uint32_t pace = std::max(FRAME_MS, 5 * present_cost);
+    const uint32_t pace = std::max(FRAME_MS, 6 * present_cost);
     if (screen_changed()) return since >= pace ? 0 : static_cast<int>(pace - since);
     if (cursor_row > 0 && machine.cursor_on && machine_in_graphics()) return static_cast<int>(BLINK_MS - t % BLINK_MS);
     return -1;
@@ -492,7 +492,12 @@ void wait_events(int timeout) {
 
 // ---- front-end hooks ----
 
-void on_mode_changed() { dirty = true; }
+// A new mode's screen is blank: its first picture waits for the pace like any other, so a
+// script that draws and ends within it costs none.
+void on_mode_changed() {
+    dirty = true;
+    last_present = now_ms();
+}
 
 // What was typed while no input is awaited. Where lines are typed here it is kept for the
 // next read, as a terminal keeps what is typed ahead, Ctrl-C aside, which interrupts at once;

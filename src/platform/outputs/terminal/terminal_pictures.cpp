@@ -183,9 +183,13 @@ SymbolPicture::SymbolPicture(ChafaTermInfo* term, int c, int r) : cols(c), rows(
         mode = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256) ? CHAFA_CANVAS_MODE_INDEXED_240
                                                                                  : CHAFA_CANVAS_MODE_INDEXED_16;
     chafa_canvas_config_set_canvas_mode(cfg, mode);
+    // The Linux console's fonts have the half blocks but neither the finer blocks nor sextants.
+    const char* term_name = std::getenv("TERM");
+    const bool console_font = term_name && std::strncmp(term_name, "linux", 5) == 0;
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SEXTANT |
-                                                                       CHAFA_SYMBOL_TAG_SPACE));
+    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(
+                                              console_font ? CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_SPACE
+                                                           : CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SEXTANT | CHAFA_SYMBOL_TAG_SPACE));
     chafa_canvas_config_set_symbol_map(cfg, symbols);
     chafa_symbol_map_unref(symbols);
     // The screen's own colours, unmixed: no dithering, no contrast boost.
