@@ -43,6 +43,13 @@ install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples FILES_M
 install(FILES data/zyp.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/zyp.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps)
 install(FILES data/zyp-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME zyp.xml)
+# The editors' files (docs/editors.md): Vim's and Neovim's syntax and filetype detection where
+# each looks, and the TextMate grammar as a VS Code extension folder to link in.
+foreach(vim_dir vim/vimfiles nvim/site)
+  install(FILES editors/vim/syntax/zyp.vim DESTINATION ${CMAKE_INSTALL_DATADIR}/${vim_dir}/syntax)
+  install(FILES editors/vim/ftdetect/zyp.vim DESTINATION ${CMAKE_INSTALL_DATADIR}/${vim_dir}/ftdetect)
+endforeach()
+install(DIRECTORY editors/vscode/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zyp/vscode)
 
 # The copyright and changelog where Debian has them (scripts/package.sh makes the package). The
 # package is native, its version the program's own, so its changelog is changelog.gz.

@@ -63,8 +63,18 @@ _zyp() {
             for i in "${!COMPREPLY[@]}"; do COMPREPLY[i]="$option=${COMPREPLY[i]}"; done
             return 0
         fi
-    elif [[ "$prev" == -* ]] && [ "$prev" != --terminal ] && _zyp_value "$prev" "$cur"; then
-        return 0
+    elif [[ "$cur" =~ ^(-[qhV]*[amo])(.+)$ ]]; then
+        # A cluster of short options with the value of its last one attached: "-qaeg".
+        local head="${BASH_REMATCH[1]}"
+        if _zyp_value "-${head: -1}" "${BASH_REMATCH[2]}"; then
+            for i in "${!COMPREPLY[@]}"; do COMPREPLY[i]="$head${COMPREPLY[i]}"; done
+            return 0
+        fi
+    elif [[ "$prev" == -* ]] && [ "$prev" != --terminal ]; then
+        # A cluster of short options ("-qa"): its last one takes the next word as its value.
+        local option="$prev"
+        [[ "$prev" =~ ^-[qhV]*[amo]$ ]] && option="-${prev: -1}"
+        _zyp_value "$option" "$cur" && return 0
     fi
     case "$cur" in
     -*)

@@ -30,8 +30,8 @@ inline int parse_settings_text(const char* data, std::size_t size, PcSettings* s
 }
 
 // Whether a parse ended as one may: 0 (help, version), 2 (refused), or -1 with settings a run
-// can be given: a known adapter, monitor and memory, headless. The last holds only where there
-// is no display, so the callers unset DISPLAY and WAYLAND_DISPLAY first.
+// can be given: a known adapter, monitor and memory, headless or in the terminal. The last
+// holds only where there is no display, so the callers unset DISPLAY and WAYLAND_DISPLAY first.
 inline bool settings_outcome_ok(int status, const PcSettings& s) {
     if (status == 0 || status == 2) return true;
     if (status != -1) return false;
@@ -40,5 +40,5 @@ inline bool settings_outcome_ok(int status, const PcSettings& s) {
     bool adapter_ok = false, monitor_ok = false;
     for (int16_t a : adapters) adapter_ok |= s.adapter == a;
     for (int16_t m : monitors) monitor_ok |= s.monitor == m;
-    return adapter_ok && monitor_ok && s.headless && (s.memory_kb == 64 || s.memory_kb == 256);
+    return adapter_ok && monitor_ok && (s.headless || s.terminal >= 0) && (s.memory_kb == 64 || s.memory_kb == 256);
 }

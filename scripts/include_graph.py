@@ -65,7 +65,7 @@ ROOM_MAY_USE = {
 
 
 def room_breaks(src):
-    """Platform includes that cross into a room the README does not allow."""
+    """Platform includes that cross into a room docs/layout.md does not allow."""
     breaks = []
     platform = os.path.join(src, "platform")
     for room, allowed in ROOM_MAY_USE.items():

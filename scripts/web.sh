@@ -12,7 +12,7 @@ esac
 scripts/deps.sh emscripten node-acorn chromium dpkg-dev
 # The machine's node may not be Debian's: emscripten's optimiser finds Debian's acorn here.
 export NODE_PATH=/usr/share/nodejs
-jobs="$(nproc)"
+jobs="$(nproc)"; [ "$jobs" -le 6 ] || jobs=6
 
 # The glyph table, and the native zyp the tests compare with, from a native build.
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -127,6 +127,13 @@ TEST(Completion, OffersValuesAndFilesInEveryForm) {
                                 "--adapter=ocga --adapter=oega --adapter=ovga --adapter=vga"},
         {{"zyp", "--adapter=m"}, "--adapter=mcga"},
         {{"zyp", "-a", "v"}, "vga"},
+        // Short options clustered, the last one taking a value: in the next word or attached.
+        {{"zyp", "-qa", ""}, adapters},
+        {{"zyp", "-qa", "o"}, "ocga oega ovga"},
+        {{"zyp", "-qVm", "c"}, "color"},
+        {{"zyp", "-qaeg"}, "-qaega"},
+        {{"zyp", "-qo", ""}, "a.png sub"},
+        {{"zyp", "-qh", ""}, "f.zyp sub"},
         {{"zyp", "-m", ""}, "analog-color analog-mono color enhanced mono"},
         {{"zyp", "--monitor", "=", "analog-"}, "analog-color analog-mono"},
         {{"zyp", "--memory", ""}, "256 64"},
@@ -190,7 +197,10 @@ TEST(Install, MovedTreeFindsItsModules) {
                              "share/man/man1/zyp.1.gz", "share/bash-completion/completions/zyp",
                              "share/zsh/vendor-completions/_zyp", "share/doc/zyp/examples/demo.zyp",
                              "share/applications/zyp.desktop", "share/icons/hicolor/48x48/apps/zyp.png",
-                             "share/mime/packages/zyp.xml"})
+                             "share/mime/packages/zyp.xml", "share/vim/vimfiles/syntax/zyp.vim",
+                             "share/vim/vimfiles/ftdetect/zyp.vim", "share/nvim/site/syntax/zyp.vim",
+                             "share/nvim/site/ftdetect/zyp.vim", "share/zyp/vscode/package.json",
+                             "share/zyp/vscode/syntaxes/zyp.tmLanguage.json"})
         EXPECT_TRUE(fs::is_regular_file(root / file)) << file << " is not installed";
 
     write_file((dir / "tone.zyp").string(), ".beep 0.5 440\n");

@@ -227,6 +227,151 @@ TEST(Lsp, EditsAreCheckedAgainAtTheirVersion) {
     EXPECT_FALSE(closed.is_null());
 }
 
+// What the server answers at a position of a document.
+json asked(Server& s, int id, const std::string& method, long line, long character) {
+    s.send(request(id, method, {{"textDocument", {{"uri", "file:///t.zyp"}}}, {"position", {{"line", line}, {"character", character}}}}));
+    const json a = s.answer(id);
+    EXPECT_TRUE(a.contains("result")) << a.dump();
+    return a.value("result", json());
+}
+
+struct HoverCase {
+    const char* name;
+    std::string script;
+    long line, character;
+    std::vector<std::string> shown;   // each in the hover's text; none: no hover
+};
+
+const HoverCase HOVER_CASES[] = {
+    {"command", ".circle 500 320 100\n", 0, 2,
+     {"```zyp\n.circle x y r\n```\nDraws a circle", "Defaults: `(150 150 100)`", "- `r` (100): the radius"}},
+    {"colour_in_any_case", ".color ltBlue\n", 0, 9,
+     {"**LTBLUE**: colour 9, `#5555FF`", "](data:image/svg+xml;base64,"}},
+    {"adapter", ".require ega\n", 0, 10, {"**ega**: the Enhanced Graphics Adapter"}},
+    {"switch", ".trace on\n", 0, 8, {"**ON**: switches it on"}},
+    {"unscaled_number", ".ellipse 600 0.5 30\n", 0, 14, {"**ratio** (default 1.0), the second axis over the first"}},
+    // Coordinates: the pixel the run's scales make of them.
+    {"x_on_vga", ".dot 1000 640\n", 0, 6, {"**x** (default 0)", "1000 is device column 639 on the vga's 640 x 480 screen."}},
+    {"y_after_aspect", ".aspect 2\n.dot 500 320\n", 1, 10, {"320 is device row 319 on the vga's"}},
+    {"hash_bang_adapter", "#!/usr/bin/env -S zyp --adapter=cga\n.dot 500 100\n", 1, 6,
+     {"500 is device column 159 on the cga's 320 x 200 screen."}},
+    {"list_going_on", ".polygon 10 20\n# between\n1000 640 -1\n", 2, 6, {"**y**", "640 is device row 319"}},
+    {"wrapped_to_16_bits", ".dot 70000\n", 0, 6, {"4464 is device column 2852", "off the screen"}},
+    {"never_reached", ".bye\n.dot 1 1\n", 1, 5, {"The run ends before this line."}},
+    {"after_the_list", ".polygon 10 -1 20\n", 0, 15, {}},
+    {"unknown_command", ".foo 1 2\n", 0, 2, {}},
+    {"comment", "# .dot 1 1\n", 0, 4, {}},
+    {"between_tokens", ".dot 1  2\n", 0, 7, {}},
+};
+
+class Hovers : public testing::TestWithParam<HoverCase> {};
+
+TEST_P(Hovers, SayWhatTheWordIs) {
+    const HoverCase& c = GetParam();
+    Server s;
+    s.initialize();
+    s.open(c.script);
+    const json h = asked(s, 2, "textDocument/hover", c.line, c.character);
+    if (c.shown.empty()) {
+        EXPECT_TRUE(h.is_null()) << h.dump();
+        return;
+    }
+    ASSERT_TRUE(h.is_object());
+    const std::string text = h["contents"]["value"];
+    for (const std::string& shown : c.shown) EXPECT_NE(text.find(shown), std::string::npos) << text;
+    EXPECT_EQ(h["range"]["start"]["line"], c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lsp, Hovers, testing::ValuesIn(HOVER_CASES),
+                         [](const testing::TestParamInfo<HoverCase>& i) { return std::string(i.param.name); });
+
+struct CompletionCase {
+    const char* name;
+    std::string line;   // the cursor at its end
+    std::vector<std::string> first;   // the first labels offered
+    size_t count;
+    long replaced_from;   // where the offered text starts
+};
+
+const CompletionCase COMPLETION_CASES[] = {
+    {"commands", ".co", {".init", ".dot", ".line"}, 25, 0},
+    {"colours", ".color l", {"BLACK", "BLUE"}, 16, 7},
+    {"background_colours", ".backdrop ", {"BLACK", "BLUE"}, 16, 10},
+    {"adapters", ".require ", {"cga", "ega", "vga"}, 8, 9},
+    {"trace", ".trace o", {"ON", "OFF"}, 2, 7},
+    {"cgatext", ".CGATEXT,", {"ON", "OFF"}, 2, 9},
+    {"numbers", ".circle 1", {}, 0, 0},
+    {"second_colour", ".color red ", {}, 0, 0},
+    {"no_dot", "co", {}, 0, 0},
+};
+
+class Completions : public testing::TestWithParam<CompletionCase> {};
+
+TEST_P(Completions, OfferWhatFits) {
+    const CompletionCase& c = GetParam();
+    Server s;
+    s.initialize();
+    s.open(c.line + "\n");
+    const json items = asked(s, 2, "textDocument/completion", 0, static_cast<long>(c.line.size()))["items"];
+    ASSERT_EQ(items.size(), c.count) << items.dump();
+    for (size_t i = 0; i < c.first.size(); i++) EXPECT_EQ(items[i]["label"], c.first[i]);
+    for (const json& item : items) {
+        EXPECT_EQ(item["textEdit"]["range"]["start"]["character"], c.replaced_from);
+        EXPECT_EQ(item["textEdit"]["range"]["end"]["character"], c.line.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lsp, Completions, testing::ValuesIn(COMPLETION_CASES),
+                         [](const testing::TestParamInfo<CompletionCase>& i) { return std::string(i.param.name); });
+
+struct SignatureCase {
+    const char* name;
+    std::string script;
+    long line, character;
+    std::string label;    // empty: no signature help
+    std::string active;   // the parameter being typed; empty past the last
+};
+
+const SignatureCase SIGNATURE_CASES[] = {
+    {"optional_parameter", ".ellipse 10 2 ", 0, 14, ".ellipse axis ratio [rotation step x y]", "rotation"},
+    {"within_a_token", ".ellipse 10 2", 0, 10, ".ellipse axis ratio [rotation step x y]", "axis"},
+    {"list", ".polygon 1 2 3", 0, 14, ".polygon x y x y ...", "x"},
+    {"list_going_on", ".wave 1 2 3\n4", 1, 1, ".wave x y x y ...", "y"},
+    {"text_takes_the_rest", ".text 1 2 hello, world", 0, 20, ".text row column text", "text"},
+    {"past_the_last", ".dot 1 2 3", 0, 10, ".dot x y", ""},
+    {"on_the_word", ".ellipse", 0, 8, "", ""},
+    {"unknown_command", ".ellipsis 1", 0, 11, "", ""},
+};
+
+class Signatures : public testing::TestWithParam<SignatureCase> {};
+
+TEST_P(Signatures, NameTheParameterBeingTyped) {
+    const SignatureCase& c = GetParam();
+    Server s;
+    s.initialize();
+    s.open(c.script + "\n");
+    const json h = asked(s, 2, "textDocument/signatureHelp", c.line, c.character);
+    if (c.label.empty()) {
+        EXPECT_TRUE(h.is_null()) << h.dump();
+        return;
+    }
+    ASSERT_TRUE(h.is_object()) << h.dump();
+    const json& sig = h["signatures"][0];
+    EXPECT_EQ(sig["label"], c.label);
+    const size_t active = h["activeParameter"];
+    const std::string label = sig["label"];
+    if (c.active.empty()) {
+        EXPECT_EQ(active, sig["parameters"].size());
+    } else {
+        ASSERT_LT(active, sig["parameters"].size());
+        const json& range = sig["parameters"][active]["label"];
+        EXPECT_EQ(label.substr(range[0], range[1].get<size_t>() - range[0].get<size_t>()), c.active);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lsp, Signatures, testing::ValuesIn(SIGNATURE_CASES),
+                         [](const testing::TestParamInfo<SignatureCase>& i) { return std::string(i.param.name); });
+
 // Each bad message is answered (or, a notification, dropped) and the server goes on: the
 // request after it is answered.
 struct BadInput {

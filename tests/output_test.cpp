@@ -3,6 +3,7 @@
 #include <png.h>
 #include <sndfile.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/record.h"
 #include "harness.h"
 #include "outputs/output_file.h"
 #include "outputs/picture_file.h"
@@ -497,6 +499,47 @@ TEST(SoundFile, ResetDiscardsAnOpenFile) {
     Sound s = read_sound(path);
     ASSERT_EQ(s.samples.size(), 441u);
     EXPECT_TRUE(all_zero(s.samples, 0, s.samples.size()));
+}
+
+}  // namespace
+
+namespace {
+
+// The record holds whole lines only: its header starts on a line of its own, a disk that fills
+// mid-line leaves the file at its last whole line, and a record that never took its header is
+// not left behind.
+TEST(Record, WholeLinesOnly) {
+    std::string error;
+    const std::string glued = temp_path("glued.zyp");
+    for (const auto& [before, after] : std::vector<std::pair<std::string, std::string>>{
+             {"", "# h\nab\n"}, {".dot", ".dot\n# h\nab\n"}, {".dot\n", ".dot\n# h\nab\n"}}) {
+        SCOPED_TRACE(before);
+        std::ofstream(glued, std::ios::binary) << before;
+        ASSERT_TRUE(record_open(glued.c_str(), "# h\n", &error)) << error;
+        record_line("ab", 2);
+        record_close();
+        EXPECT_EQ(contents(glued), after);
+    }
+
+    const std::string disk = temp_path("disk");
+    std::filesystem::create_directories(disk);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=8k") != 0) GTEST_SKIP() << "cannot mount a small tmpfs";
+    const std::string path = disk + "/typed.zyp";
+    ASSERT_TRUE(record_open(path.c_str(), "# header\n", &error)) << error;
+    const std::string line(700, 'x');
+    for (int i = 0; i < 20 && !record_error(); i++) record_line(line.data(), line.size());
+    record_close();
+    EXPECT_EQ(record_error(), ENOSPC);
+    const std::string kept = contents(path);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back(), '\n');
+    EXPECT_EQ((kept.size() - 9) % (line.size() + 1), 0u) << kept.size();
+    // The disk is full: a new record cannot take its header, and is not made.
+    const std::string fresh = disk + "/fresh.zyp";
+    EXPECT_FALSE(record_open(fresh.c_str(), "# a header longer than what is left\n", &error));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    umount(disk.c_str());
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST(Reference, SignaturesAndParameterPositions) {
         {".ellipse", ".ellipse axis ratio [rotation step x y]", "(250 1.0 0 5 500 320)", {0, 1, 2, 3, 4, 5, -1}},
         {".star", ".star [x y outer inner points]", "(500 300 250 80 5)", {0, 1, 2, 3, 4, -1}},
         {".polygon", ".polygon x y x y ...", "", {0, 1, 0, 1, 0}},
-        {".text", ".text row column text", "(20 20)", {0, 1, 2, -1}},
+        {".text", ".text row column text", "(20 20)", {0, 1, 2, 2, 2}},
         {".require", ".require display", "", {0, -1}},
         {".init", ".init", "", {-1}},
     };

@@ -460,6 +460,41 @@ TEST(Settings, SettingsThatDoNothingAreSaidOnce) {
     }
 }
 
+// A headless run that goes on for over a second shows one progress line on a terminal's
+// standard error, drawn over itself and erased at the end; never with -q, never on a file.
+// The script comes through a pipe that pauses, so the run lasts whatever the machine's speed.
+TEST(Settings, ProgressLineOnATerminalOnly) {
+    const struct {
+        const char* name;
+        const char* options;
+        const char* err;   // where standard error goes: the terminal, or a file
+        bool shown;
+    } cases[] = {
+        {"terminal", "", "", true},
+        {"quiet", "-q", "", false},
+        {"file", "", "2> err.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = run_zyp("--headless --png=p.png", "");   // a folder to run in
+        const std::string run = std::string("{ echo .dot; sleep 1.3; echo .dot; sleep 0.3; echo .dot; } | " ZYP_EMULATOR " '") +
+                                ZYP_BUILD_DIR "/zyp' --headless -o p.png " + c.options + " " + c.err;
+        const std::string all = shell_output("cd '" + r.dir + "' && script -qec \"" + run + "\" /dev/null");
+        std::string shown;   // the control characters seen
+        for (char ch : all) shown += ch == '\r' ? std::string("\\r") : ch == '\033' ? std::string("\\e") : std::string(1, ch);
+        const size_t first = all.find("\rzyp: line 2, 10 B");
+        EXPECT_EQ(first != std::string::npos, c.shown) << shown;
+        if (c.shown) {
+            // Each drawing erases what it draws over; the last leaves the line blank.
+            EXPECT_NE(all.find("\033[K\rzyp: line 3, 15 B", first), std::string::npos) << shown;
+            EXPECT_EQ(all.substr(all.rfind('\r')), "\r\033[K") << shown;
+        }
+        if (*c.err) {
+            EXPECT_EQ(read_file(r.dir + "/err.txt").find('\r'), std::string::npos);
+        }
+    }
+}
+
 // A script's #! line naming zyp sets the PC it was written for; the command line wins, and
 // nothing else on that line (outputs above all) is taken.
 TEST(Settings, HashBangLineSetsTheMachine) {
@@ -612,6 +647,178 @@ TEST(Signals, InterruptWhileWaitingForInput) {
         EXPECT_EQ(info.frames, 800 * 44100 / 1000);
         sf_close(f);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Starts the program in dir on in.zyp with its standard output into out_fd (a pipe's end, or
+// -1 for out.txt); returns its pid.
+pid_t start_in(const std::string& dir, const std::vector<std::string>& args, int out_fd = -1) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        int in = open("in.zyp", O_RDONLY), err = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int out = out_fd >= 0 ? out_fd : open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in, 0), dup2(out, 1), dup2(err, 2);
+        alarm(120);
+        std::vector<char*> argv{const_cast<char*>(ZYP_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ZYP_BINARY, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit status once the program ends, or -1 when it is still running after limit_ms (it is
+// then killed): a signal that went unheeded.
+int end_within(pid_t pid, int limit_ms) {
+    int rc = 0;
+    for (int ms = 0; ms < limit_ms; ms += 10) {
+        if (waitpid(pid, &rc, WNOHANG) == pid) return WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + WTERMSIG(rc);
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &rc, 0);
+    return -1;
+}
+
+// SIGTERM and SIGHUP cut a run short, wherever it is: while it waits for input, in a long paced
+// wait that a video fills with frames, or in a write to a pipe nobody reads. Every earlier file
+// stays as it was, no temporary file is left, one line says so, and the exit status is 128 + N.
+// The interrupt in a write nobody reads ends the run too, at the first signal.
+TEST(Signals, CutShortKeepsEveryEarlierFile) {
+    std::string lines;
+    for (int i = 0; i < 20000; i++) lines += ".circle 500 320 " + std::to_string(i % 300) + "\n";
+    const struct {
+        const char* name;
+        int signal_number;
+        std::vector<std::string> args;
+        bool to_pipe;   // standard output a pipe that is never read
+        int status;
+    } cases[] = {
+        {"term", SIGTERM, {"--png=p.png", "--audio=s.wav", "--log=l.txt", "--video=v.gif", "in.fifo"}, false, 143},
+        {"hup", SIGHUP, {"--png=p.png", "--audio=s.wav", "--log=l.txt", "in.fifo"}, false, 129},
+        {"paced-video", SIGTERM, {"--pace=60000", "--fps=120", "--video-size=3840x2160", "--video=v.mp4", "in.zyp"},
+         false, 143},
+        {"log-to-pipe-term", SIGTERM, {"--log=-", "--png=p.png", "in.zyp"}, true, 143},
+        {"log-to-pipe-int", SIGINT, {"--log=-", "--png=p.png", "in.zyp"}, true, 1},
+        {"video-to-pipe-int", SIGINT, {"--video=-", "--video-size=3840x2160", "--png=p.png", "in.zyp"}, true, 1},
+        // The run is over and its picture waits for the FIFO's reader: what is not in place yet
+        // never will be.
+        {"picture-to-fifo", SIGTERM, {"--png=ff", "--log=l.txt", "in.zyp"}, false, 143},
+    };
+    signal(SIGPIPE, SIG_IGN);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = fresh_dir(c.name);
+        write_file(dir + "/in.zyp", c.to_pipe ? lines : ".fbox 0 0 500 320\n.beep\n.circle\n");
+        for (const char* old : {"p.png", "s.wav", "l.txt", "v.gif", "v.mp4"}) write_file(dir + "/" + old, "old");
+        ASSERT_EQ(mkfifo((dir + "/in.fifo").c_str(), 0600), 0);
+        ASSERT_EQ(mkfifo((dir + "/ff").c_str(), 0600), 0);
+        int out[2] = {-1, -1};
+        if (c.to_pipe) {
+            ASSERT_EQ(pipe(out), 0);
+        }
+        std::vector<std::string> args{"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const pid_t pid = start_in(dir, args, out[1]);
+        if (out[1] >= 0) close(out[1]);
+        int feed = -1;
+        if (c.args.back() == "in.fifo") {
+            // The FIFO's writer stays open: the program waits for its next line.
+            feed = open((dir + "/in.fifo").c_str(), O_WRONLY);
+            ASSERT_GE(feed, 0);
+            ASSERT_EQ(write(feed, ".fbox 0 0 500 320\n", 18), 18);
+            usleep(500000);
+        } else if (c.to_pipe) {
+            // Until the program is stuck in a write to the full pipe.
+            std::string wchan;
+            for (int ms = 0; ms < 20000 && wchan.find("pipe_write") == std::string::npos; ms += 10, usleep(10000))
+                wchan = read_file("/proc/" + std::to_string(pid) + "/wchan");
+            EXPECT_NE(wchan.find("pipe_write"), std::string::npos) << wchan;
+        } else {
+            usleep(1500000);   // in the first line's paced wait
+        }
+        kill(pid, c.signal_number);
+        const int status = end_within(pid, 10000);
+        if (feed >= 0) close(feed);
+        if (out[0] >= 0) close(out[0]);
+        EXPECT_EQ(status, c.status) << read_file(dir + "/err.txt");
+        const std::string err = read_file(dir + "/err.txt");
+        if (c.signal_number != SIGINT) {
+            // The program's own texts may come first (standard output is an output).
+            const std::string said = std::string("zyp: cut short by SIG") + sigabbrev_np(c.signal_number) +
+                                     (c.args[0] == "--png=ff" ? " as its outputs were put in place: some may be written\n"
+                                                               : ": no output file was written\n");
+            EXPECT_EQ(err.substr(err.rfind("zyp: cut") == std::string::npos ? 0 : err.rfind("zyp: cut")), said) << err;
+            for (const char* old : {"p.png", "s.wav", "l.txt", "v.gif", "v.mp4"})
+                EXPECT_EQ(read_file(dir + "/" + old), "old") << old;
+        } else {
+            EXPECT_NE(err.find("given up after the signal: nothing was reading it"), std::string::npos) << err;
+            Picture p;
+            EXPECT_TRUE(read_png(dir + "/p.png", &p));   // the files are written
+        }
+        EXPECT_EQ(strays(dir, {"in.zyp", "in.fifo", "ff", "out.txt", "err.txt", "p.png", "s.wav", "l.txt", "v.gif", "v.mp4"}),
+                  std::vector<std::string>{});
+    }
+}
+
+// Binary outputs are not written to a terminal; the log, being text, is.
+TEST(Outputs, BinaryOutputIsNotWrittenToATerminal) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    for (const char* option : {"-o", "--audio=-", "--video=-", "--png=/dev/tty", "--log=-"}) {
+        SCOPED_TRACE(option);
+        std::string dir = fresh_dir(option[1] == 'o' ? "o" : std::string(option).substr(2, 3));
+        write_file(dir + "/in.zyp", ".dot\n");
+        std::vector<std::string> args{"--headless", option};
+        if (std::strcmp(option, "-o") == 0) args.push_back("-");
+        const int status = spawn_zyp(dir, args, [&] {
+            setsid();
+            const int tty = open(terminal.c_str(), O_RDWR);   // the controlling terminal, for /dev/tty
+            dup2(tty, 1);
+        });
+        const std::string err = read_file(dir + "/err.txt");
+        if (std::strcmp(option, "--log=-") == 0) {
+            EXPECT_EQ(status, 0) << err;
+        } else {
+            EXPECT_EQ(status, 2);
+            EXPECT_NE(err.find("is not written to a terminal"), std::string::npos) << err;
+        }
+    }
+    close(master);
+}
+
+// A name near the file system's limit is replaced as often as it is written; one past it is
+// refused before the run. A spool folder that is missing is named in the message.
+TEST(Outputs, NamesNearTheLimitAndTheSpoolFolder) {
+    std::string dir = fresh_dir("names");
+    const std::string longest = std::string(251, 'n') + ".png", too_long = std::string(252, 'n') + ".png";
+    uint32_t first = 0;
+    for (const char* colour : {"RED", "BLUE"}) {
+        write_file(dir + "/in.zyp", std::string(".color ") + colour + "\n.fbox 0 0 1000 640\n");
+        EXPECT_EQ(spawn_zyp(dir, {"--headless", "--png=" + longest, "in.zyp"}), 0) << read_file(dir + "/err.txt");
+        Picture p;
+        ASSERT_TRUE(read_png(dir + "/" + longest, &p));
+        if (!first) {
+            first = p.at(10, 10);
+        } else {
+            EXPECT_NE(p.at(10, 10), first) << "replaced";
+        }
+    }
+    EXPECT_EQ(spawn_zyp(dir, {"--headless", "--png=" + too_long, "in.zyp"}), 2);
+    EXPECT_NE(read_file(dir + "/err.txt").find("File name too long"), std::string::npos);
+    EXPECT_EQ(read_file(dir + "/out.txt"), "");   // before the run
+    EXPECT_EQ(spawn_zyp(dir, {"--headless", "-o", "-", "in.zyp"}, [] { setenv("TMPDIR", "/no/such/folder", 1); }), 2);
+    EXPECT_NE(read_file(dir + "/err.txt").find("/no/such/folder (TMPDIR): No such file or directory"), std::string::npos)
+        << read_file(dir + "/err.txt");
+    EXPECT_EQ(strays(dir, {"in.zyp", "out.txt", "err.txt", longest}), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -111,9 +111,14 @@ const StrictCase STRICT_CASES[] = {
     {"require_passes", "--strict", ".require vga\n", 0},
     {"bye", "--strict", ".bye\n.oops\n", 0},
     {"unmappable_character", "--strict --encoding=utf-8", ".text 1 1 \u20AC~\n", 1},
+    // An output asked for and never written: the run never set a graphics mode.
+    {"no_adapter_no_picture", "--strict --adapter=none --png=n.png", ".dot\n", 1},
+    {"no_mode_no_picture", "--strict --adapter=oega --monitor=color --png=n.png", ".dot\n", 1},
+    {"no_adapter_no_video", "--strict --adapter=none --video=n.gif", ".dot\n", 1},
     // Without --strict the statuses stay the run's own.
     {"warning_not_strict", "", ".color mauve\n", 0},
     {"require_failed_not_strict", "", ".require hgc\n", 0},
+    {"no_picture_not_strict", "--adapter=none --png=n.png", ".dot\n", 0},
 };
 
 class Strict : public ::testing::TestWithParam<StrictCase> {};
@@ -126,7 +131,6 @@ TEST_P(Strict, ExitStatus) {
 INSTANTIATE_TEST_SUITE_P(Table, Strict, ::testing::ValuesIn(STRICT_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A signal that ends the run: 128 + its number with --strict, the run's own 0 without.
 // Under --strict the interrupt's orderly end fails the run; a run cut short fails either way.
 TEST(Strict, SignalEndsTheRun) {
     for (const int signal_number : {SIGINT, SIGTERM})

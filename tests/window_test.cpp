@@ -453,7 +453,8 @@ TEST_F(InWindow, PictureStandsAtFourToThreeOnTheDisplay) {
 }
 
 // At 1.5 times and at a mode of non-square pixels, a 960 x 720 window shows what the 960 x 720
-// video frame holds, pixel for pixel: one 4:3 mapping for both.
+// video frame holds, pixel for pixel: one 4:3 mapping for both. On a terminal, so that no strip
+// of texts stands under the screen.
 TEST_F(InWindow, WindowShowsTheVideoFramePixelForPixel) {
     const std::string script = read_file(ZYP_SOURCE_DIR "/examples/demo.zyp") + ".beep 5 1000\n";
     for (const char* adapter : {"vga", "ega"}) {
@@ -466,35 +467,77 @@ TEST_F(InWindow, WindowShowsTheVideoFramePixelForPixel) {
         const std::string frames = read_file(headless.dir + "/frames.rgb");
         const size_t frame_size = 960 * 720 * 3;
         ASSERT_GE(frames.size(), frame_size);
-        start(std::string("--window --log=log.txt --adapter=") + adapter);
-        send(script);
-        close(feed), feed = -1;
+        const char* frame = frames.data() + frames.size() - frame_size;
+        write_file(dir + "/s.zyp", script);
+        start(std::string("--window --log=log.txt s.zyp --adapter=") + adapter, true);
         const std::string id = find_window();
         ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
         xdotool("windowmove " + id + " 0 0 windowsize " + id + " 960 720");
         ASSERT_TRUE(wait_for_log("outp(0x42, 0xA9)\n"));   // in the last tone: no input awaited
         Picture shown;
-        size_t differing = 0;
+        bool found = false;
         // Until the resized window is presented.
-        for (int i = 0; i < 40; i++) {
+        for (int i = 0; i < 40 && !found; i++) {
             std::this_thread::sleep_for(100ms);
             shown = window_pixels(id);
-            if (shown.width != 960 || shown.height != 720) continue;
-            differing = 0;
-            for (size_t k = 0; k < frame_size; k += 3)
-                differing += std::memcmp(&shown.rgb[k], &frames[frames.size() - frame_size + k], 3) != 0;
-            if (differing == 0) break;
+            found = shown.width == 960 && shown.height == 720 && std::memcmp(shown.rgb.data(), frame, frame_size) == 0;
         }
-        EXPECT_EQ(shown.width, 960);
-        EXPECT_EQ(differing, 0u);
-        if (differing) {
-            Picture frame{960, 720, std::vector<uint8_t>(frames.end() - frame_size, frames.end())};
+        EXPECT_TRUE(found);
+        if (!found) {
             write_png(dir + "/window.png", shown);
-            write_png(dir + "/frame.png", frame);
+            write_png(dir + "/frame.png", Picture{960, 720, std::vector<uint8_t>(frame, frame + frame_size)});
         }
         close_window(id);
         EXPECT_EQ(wait_exit(), 0);
     }
+}
+
+// Launched without a terminal, the window shows the program's texts and warnings in a strip
+// under the screen, in the PC's 8 x 16 font; the picture file knows nothing of it.
+TEST_F(InWindow, WithoutATerminalTheProgramsTextsShowUnderTheScreen) {
+    std::string error;
+    ASSERT_TRUE(font_load(&error)) << error;
+    const std::string script = ".fbox 0 0 300 300\n.require cga\n";
+    start("--window --log=log.txt --png=p.png");
+    send(script);
+    close(feed), feed = -1;
+    const std::string id = find_window();
+    ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
+    ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
+    std::this_thread::sleep_for(300ms);
+    const Picture shown = window_pixels(id);
+    // The characters of the strip's lines, which start 4 pixels in.
+    auto text_at = [&](int x0, int y0, size_t n) {
+        std::string text;
+        for (size_t c = 0; c < n && x0 + int(c + 1) * 8 <= shown.width; c++) {
+            char found = '?';
+            for (int ch = 0x20; ch < 0x7F && found == '?'; ch++) {
+                const uint8_t* glyph = font_glyph(16, static_cast<uint8_t>(ch));
+                bool same = true;
+                for (int y = 0; y < 16 && same; y++)
+                    for (int x = 0; x < 8 && same; x++)
+                        same = (glyph[y] >> (7 - x) & 1) ==
+                               (shown.at(x0 + int(c) * 8 + x, y0 + y) != shown.at(0, shown.height - 1));
+                if (same) found = static_cast<char>(ch);
+            }
+            text += found;
+        }
+        return text;
+    };
+    auto strip_has = [&](const std::string& line) {
+        for (int y = shown.height - 16; y >= shown.height - 80 && y >= 0; y--)
+            if (text_at(4, y, line.size()) == line) return true;
+        return false;
+    };
+    EXPECT_TRUE(strip_has("Graphics controller mismatch. See instructions."));
+    EXPECT_TRUE(strip_has("-:2: warning: '.require' names another display: the run ends"));
+    xdotool("key --window " + id + " space");
+    EXPECT_EQ(wait_exit(), 0);
+    RunResult headless = run_zyp("--headless --png=p.png", script);
+    Picture window_picture, picture;
+    ASSERT_TRUE(read_png(dir + "/p.png", &window_picture));
+    ASSERT_TRUE(read_png(headless.dir + "/p.png", &picture));
+    EXPECT_TRUE(window_picture.rgb == picture.rgb);
 }
 
 TEST_F(InWindow, TypedLineDrawsAndCtrlDEndsTheInput) {

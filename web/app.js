@@ -16,6 +16,8 @@
   let stderrLines = [];         // of the run in progress
   let lastWarnings = [];
   const stateText = (text) => { $('state').textContent = text; };
+  // A line the page says to the user, under the screen, until the next.
+  const notice = (text) => { $('notice').textContent = text; };
   const log = (text) => {
     const el = $('log');
     el.textContent = (el.textContent + text + '\n').split('\n').slice(-200).join('\n');
@@ -26,17 +28,45 @@
 
   // WebScreen (web_front_end.cpp), in 32-bit words.
   const S = { pixels: 0, width: 1, height: 2, scaled: 3, shownW: 4, shownH: 5, rgb: 6,
-              cursorX: 262, cursorY: 263, cursorW: 264, cursorH: 265, cursorRgb: 266, inputRow: 267 };
+              cursorX: 262, cursorY: 263, cursorW: 264, cursorH: 265, cursorRgb: 266, inputRow: 267,
+              fullW: 269, fullH: 270 };
   let image = null;
+  let fullSize = '';            // the 4:3 picture's own size the screen was laid out for
 
   function screenWords() {
     const at = Z._zyp_web_screen();
     return at ? { base: at >> 2, u32: Z.HEAPU32, i32: Z.HEAP32 } : null;
   }
 
-  function present() {
+  // The screen in its place: by whole multiples of the 4:3 picture where it fits, else one
+  // screen pixel mapped to each of the place's device pixels (zyp_web_view), so that no
+  // one-pixel line is lost to the browser's scaling.
+  function layOut() {
     const s = screenWords();
     if (!s) return;
+    const fw = s.i32[s.base + S.fullW], fh = s.i32[s.base + S.fullH];
+    fullSize = `${fw}x${fh}`;
+    const box = $('screen').getBoundingClientRect(), ratio = window.devicePixelRatio || 1;
+    let w = Math.floor(Math.min(box.width * ratio, box.height * ratio * 4 / 3) / 4) * 4;
+    if (w <= 0) return;
+    let k = Math.floor(w / fw);
+    if (k >= 1) {
+      Z._zyp_web_view(0, 0);
+      w = k * fw;
+    } else {
+      Z._zyp_web_view(w, w * 3 / 4);
+    }
+    canvas.style.width = `${w / ratio}px`;
+    canvas.style.height = `${w * 3 / 4 / ratio}px`;
+  }
+
+  function present() {
+    let s = screenWords();
+    if (!s) return;
+    if (`${s.i32[s.base + S.fullW]}x${s.i32[s.base + S.fullH]}` !== fullSize) {
+      layOut();
+      s = screenWords();
+    }
     const word = (k) => s.i32[s.base + k];
     const w = word(S.shownW), h = word(S.shownH);
     if (canvas.width !== w || canvas.height !== h || !image) {
@@ -57,8 +87,13 @@
       const rgb = s.u32[s.base + S.cursorRgb];
       context.fillStyle = `rgb(${rgb >> 16 & 255},${rgb >> 8 & 255},${rgb & 255})`;
       context.fillRect(word(S.cursorX), word(S.cursorY), word(S.cursorW), word(S.cursorH));
+      // The editable element behind the prompt follows the cursor (a phone scrolls to it).
+      const scale = canvas.clientWidth / w;
+      typing.style.left = `${canvas.offsetLeft + word(S.cursorX) * scale}px`;
+      typing.style.top = `${canvas.offsetTop + word(S.cursorY) * scale}px`;
     }
   }
+  new ResizeObserver(() => { if (Z) { layOut(); present(); } }).observe($('screen'));
 
   // The picture as the program holds it: indexes and the colour of each (for the tests).
   function screen() {
@@ -141,35 +176,75 @@
     return key[0] << 8 | c;
   }
 
-  function typeText(text) {
+  // The module's exports are called directly, never through ccall: while main waits, ccall
+  // would take over its pending return (Asyncify) and the page would hang.
+  function withCString(text, f) {
     const n = Z.lengthBytesUTF8(text) + 1, at = Z._malloc(n);
     Z.stringToUTF8(text, at, n);
-    Z._zyp_web_text(at);
-    Z._free(at);
+    try { return f(at); } finally { Z._free(at); }
   }
+  const typeText = (text) => withCString(text, (at) => Z._zyp_web_text(at));
 
-  canvas.addEventListener('keydown', (e) => {
+  // Whether the prompt waits for a typed line: then Tab is the program's (Escape, then Tab,
+  // still leaves the screen); otherwise Tab moves on through the page.
+  const lineAwaited = () => !!running && running.kind === 'prompt' && !keyWaiting && window.zyp.awaiting();
+  let escaped = false;
+
+  function onScreenKey(e) {
     if (!Z || e.metaKey || e.altKey || e.key === 'F11' || e.key === 'F12') return;
+    if (e.key === 'Tab' && (escaped || !lineAwaited())) {
+      escaped = false;
+      return;
+    }
+    escaped = e.key === 'Escape';
     // Ctrl-V and Shift-Insert are the browser's paste, which comes as text.
     if ((e.ctrlKey && e.code === 'KeyV') || (e.shiftKey && e.code === 'Insert')) return;
     if (!running) {
+      if (!biosCode(e)) return;
       e.preventDefault();
       startPrompt();
       return;
     }
     const code = biosCode(e);
-    if (!code) return;
+    if (!code) return;   // a phone's keyboard sends no codes: its text comes as input
     e.preventDefault();
     Z._zyp_web_key(code, e.shiftKey ? 1 : 0);
     if (e.key.length === 1 && !e.ctrlKey) typeText(e.key);
+  }
+  canvas.addEventListener('keydown', onScreenKey);
+  // The key wait takes a key pressed anywhere outside the editor and the form's fields.
+  document.addEventListener('keydown', (e) => {
+    if (keyWaiting && (e.target === document.body || e.target === document.documentElement)) onScreenKey(e);
   });
   document.addEventListener('paste', (e) => {
-    if (document.activeElement !== canvas || !running) return;
+    if ((document.activeElement !== canvas && document.activeElement !== typing) || !running) return;
     e.preventDefault();
     typeText(e.clipboardData.getData('text/plain').replace(/\r\n?/g, '\n'));
   });
-  canvas.addEventListener('pointerdown', () => {
-    canvas.focus();
+
+  // The editable element behind the prompt: a touch on the screen focuses it, so that a phone
+  // opens its keyboard; what is typed there goes to the program and the element stays empty.
+  const typing = $('typing');
+  typing.addEventListener('keydown', onScreenKey);
+  typing.addEventListener('beforeinput', (e) => {
+    e.preventDefault();
+    if (!running) return;
+    if (e.inputType === 'insertText' || e.inputType === 'insertReplacementText' || e.inputType === 'insertFromPaste') {
+      const text = e.data ?? (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
+      if (text) typeText(text.replace(/\r\n?/g, '\n'));
+    } else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') {
+      Z._zyp_web_key(0x1C0D, 0);
+    } else if (e.inputType === 'deleteContentBackward') {
+      Z._zyp_web_key(0x0E08, 0);
+    }
+  });
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'touch' || e.pointerType === 'pen') {
+      e.preventDefault();
+      typing.focus({ preventScroll: true });
+    } else {
+      canvas.focus();
+    }
     if (Z && !running) startPrompt();
   });
 
@@ -191,34 +266,41 @@
     try { Z.FS.stat(path); return true; } catch (e) { return false; }
   }
 
+  const SETTINGS = ['adapter', 'monitor', 'tint', 'speaker', 'encoding', 'clock'];
   function settings() {
-    return { adapter: $('adapter').value, monitor: $('monitor').value, tint: $('tint').value,
-             speaker: $('speaker').value, clock: $('clock').value };
+    const o = {};
+    for (const k of SETTINGS) o[k] = $(k).value;
+    return o;
   }
 
   // One run of the program; resolves when it has ended, with its status and warnings. A
-  // script is its text (a string); null types at the prompt.
+  // script is its bytes (or text, as UTF-8); null types at the prompt.
   function run(script, options) {
     const o = Object.assign(settings(), options || {});
     const args = ['zyp', `--adapter=${o.adapter}`];
     if (o.monitor) args.push(`--monitor=${o.monitor}`);
     if (o.tint && o.tint !== 'white') args.push(`--tint=${o.tint}`);
     if (o.speaker && o.speaker !== 'square') args.push(`--speaker=${o.speaker}`);
+    if (o.encoding && o.encoding !== 'auto') args.push(`--encoding=${o.encoding}`);
+    const headless = script !== null && o.clock === 'virtual';
     if (script !== null) {
       args.push(`--audio=${RUN_WAV}`);
-      if (o.clock === 'virtual') args.push('--headless', `--png=${RUN_PNG}`);
+      if (headless) args.push('--headless', `--png=${RUN_PNG}`);
       for (const f of [RUN_WAV, RUN_PNG]) if (exists(f)) Z.FS.unlink(f);
       // By its name alone, as the warnings name it.
       const name = o.name || scriptName;
-      Z.FS.writeFile(`${SCRIPT_DIR}/${name}`, new TextEncoder().encode(script));
+      Z.FS.writeFile(`${SCRIPT_DIR}/${name}`, typeof script === 'string' ? new TextEncoder().encode(script) : script);
       args.push(name);
     }
     const kind = script === null ? 'prompt' : 'script';
     stderrLines = [];
+    keyWaiting = false;
     const { argv, free } = argvOf(args);
+    Z._zyp_web_run_start(headless ? 1 : 0);
     const done = Promise.resolve(Z.ccall('main', 'number', ['number', 'number'], [args.length, argv], { async: true }))
       .then((status) => {
         free();
+        keyWaiting = false;
         present();
         const result = { status, kind, warnings: warningsOf(stderrLines), messages: stderrLines.slice() };
         if (kind === 'script') showWarnings(result.warnings);
@@ -227,11 +309,21 @@
         $('download-wav').disabled = !exists(RUN_WAV);
         return result;
       });
-    running = { kind, done };
+    running = { kind, done, settings: o };
     $('stop').disabled = false;
     stateText(kind === 'prompt' ? 'Type at the ZYP> prompt' : `Running ${o.name || scriptName}`);
     $('hint').textContent = '';
     return done;
+  }
+
+  // The key wait: the script's input has ended and its picture stands until a key.
+  let keyWaiting = false;
+  function onKeyWait(waiting) {
+    keyWaiting = !!waiting;
+    if (!keyWaiting || !running) return;
+    stateText('Press a key');
+    $('hint').textContent = 'The run waits for a key on the screen; Stop ends it too';
+    if (running.kind === 'script') showWarnings(warningsOf(stderrLines));
   }
 
   function afterRun(result) {
@@ -245,9 +337,10 @@
     return result;
   }
 
-  let chain = Promise.resolve();
+  let chain = Promise.resolve(), queued = 0;
   // Runs one after another: whatever runs is interrupted first.
   function queue(start) {
+    queued++;
     if (running) Z._zyp_web_interrupt();
     const previous = running ? running.done : Promise.resolve();
     chain = chain.then(() => previous).then(start);
@@ -256,20 +349,38 @@
 
   function startPrompt() {
     if (running && running.kind === 'prompt') return running.done;
-    canvas.focus();
     return queue(() => run(null).then(afterRun));
   }
 
   function runScript(options) {
-    return queue(() => run(editor.value, options).then(afterRun));
+    notice('');
+    return queue(() => run(scriptBytes(), options).then(afterRun));
   }
+
+  // A change of the emulated PC at the prompt starts the prompt again on it; during a run it
+  // applies to the next.
+  function settingChanged(e) {
+    const what = e.target.id;
+    if (what === 'encoding' && loaded && loaded.text === editor.value) loadBytes(loaded.bytes, scriptName);
+    if (!running) return;
+    if (running.kind === 'prompt' && ['adapter', 'monitor', 'tint', 'encoding'].includes(what)) {
+      const prompt = running.done, ticket = queued;
+      Z._zyp_web_interrupt();
+      prompt.then(() => { if (queued === ticket) startPrompt(); });
+      log(`The prompt starts again with ${what} ${e.target.value || 'usual'}`);
+    } else if (what !== 'speaker') {
+      notice(`The ${what} applies from the next Run`);
+    }
+  }
+  for (const k of SETTINGS) $(k).addEventListener('change', settingChanged);
 
   // Stop: the interrupt, as Ctrl-C; the prompt comes back.
   function stop() {
     if (!running) return Promise.resolve(null);
-    const stopped = running.done;
+    const stopped = running.done, ticket = queued;
     Z._zyp_web_interrupt();
-    return stopped.then((result) => { startPrompt(); return result; });
+    // The prompt comes back unless a run was asked for meanwhile.
+    return stopped.then((result) => { if (queued === ticket) startPrompt(); return result; });
   }
 
   // ---- warnings: "NAME:LINE: warning: TEXT", then the line quoted and marked ----
@@ -326,17 +437,55 @@
     }
   });
 
+  // A file's own bytes are what runs while the editor holds them unchanged, read as --encoding
+  // says, as natively; an edited script runs as UTF-8.
+  let loaded = null;   // {bytes, text}
+
   function load(text, name) {
     editor.value = text;
+    loaded = null;
     scriptName = name || 'script.zyp';
+    $('script-name').textContent = scriptName;
     numberLines();
     showWarnings([]);
+  }
+
+  function loadBytes(bytes, name) {
+    load(textOf(bytes, $('encoding').value), name);
+    loaded = { bytes, text: editor.value };
+  }
+
+  function scriptBytes() {
+    return loaded && loaded.text === editor.value ? loaded.bytes : new TextEncoder().encode(editor.value);
+  }
+
+  // The bytes as the editor shows them: UTF-8, or code page 437 where they are no UTF-8 (or
+  // the encoding says so).
+  let cp437 = null;
+  function textOf(bytes, encoding) {
+    if (encoding !== 'cp437') {
+      try {
+        return new TextDecoder('utf-8', { fatal: encoding === 'auto' }).decode(bytes);
+      } catch (e) { /* not UTF-8: code page 437 */ }
+    }
+    if (!cp437) {
+      cp437 = new Uint16Array(256);
+      for (let i = 0; i < 256; i++) cp437[i] = i < 0x80 ? i : Z._zyp_web_cp437(i);
+    }
+    let text = '';
+    const units = new Uint16Array(0x8000);
+    for (let at = 0; at < bytes.length; at += units.length) {
+      const n = Math.min(units.length, bytes.length - at);
+      for (let i = 0; i < n; i++) units[i] = cp437[bytes[at + i]];
+      text += String.fromCharCode.apply(null, n === units.length ? units : units.subarray(0, n));
+    }
+    return text;
   }
 
   async function loadExample(name) {
     const response = await fetch(`examples/${encodeURIComponent(name)}`);
     if (!response.ok) throw new Error(`cannot load ${name}: ${response.status}`);
-    load(await response.text(), name);
+    loadBytes(new Uint8Array(await response.arrayBuffer()), name);
   }
 
   // A .zyp file dropped anywhere on the page.
@@ -347,7 +496,7 @@
     document.body.classList.remove('dragging');
     const file = e.dataTransfer.files[0];
     if (!file) return;
-    load(await file.text(), file.name.replace(/[^\w.-]/g, '_'));
+    loadBytes(new Uint8Array(await file.arrayBuffer()), file.name.replace(/[^\w.-]/g, '_'));
     log(`Loaded ${file.name}`);
   });
 
@@ -366,7 +515,7 @@
 
   // The screen now as a PNG, by the same writer as --png (the last picture once a run is over).
   function screenshot() {
-    if (!Z.ccall('zyp_web_screenshot', 'boolean', ['string'], [SCREEN_PNG])) return null;
+    if (!withCString(SCREEN_PNG, (at) => Z._zyp_web_screenshot(at))) return null;
     return Z.FS.readFile(SCREEN_PNG);
   }
   $('download-png').addEventListener('click', () => {
@@ -380,7 +529,7 @@
 
   $('fullscreen').addEventListener('click', () => {
     if (document.fullscreenElement) document.exitFullscreen();
-    else $('screen').requestFullscreen().then(() => canvas.focus()).catch((e) => log(`No full screen: ${e.message}`));
+    else $('screen').requestFullscreen().then(() => canvas.focus()).catch((e) => notice(`No full screen: ${e.message}`));
   });
 
   // ---- the share link: script, adapter, monitor and tint, deflated into the fragment ----
@@ -405,12 +554,24 @@
     return `${location.origin}${location.pathname}#z=${toBase64Url(packed)}`;
   }
 
+  // Opens the link in hash: 'none' for no link, 'opened', or 'damaged' (the editor is kept).
   async function fromLink(hash) {
-    const m = /^#z=([\w-]+)$/.exec(hash);
-    if (!m) return false;
-    const json = new TextDecoder().decode(await through(new DecompressionStream('deflate-raw'), fromBase64Url(m[1])));
-    const state = JSON.parse(json);
-    if (typeof state.s !== 'string') return false;
+    if (!hash.startsWith('#z=')) return 'none';
+    let state = null;
+    try {
+      const m = /^#z=([\w-]+)$/.exec(hash);
+      if (m) {
+        const json = new TextDecoder('utf-8', { fatal: true })
+          .decode(await through(new DecompressionStream('deflate-raw'), fromBase64Url(m[1])));
+        state = JSON.parse(json);
+      }
+    } catch (e) {
+      state = null;
+    }
+    if (!state || typeof state !== 'object' || typeof state.s !== 'string') {
+      notice('This link is damaged: it holds no script, and the editor is as it was');
+      return 'damaged';
+    }
     const pick = (select, value) => {
       if ([...select.options].some((o) => o.value === value)) select.value = value;
     };
@@ -418,22 +579,31 @@
     pick($('monitor'), state.m || '');
     pick($('tint'), state.t || 'white');
     load(state.s, typeof state.n === 'string' && /^[\w.-]+$/.test(state.n) ? state.n : 'script.zyp');
-    return true;
+    return 'opened';
   }
+  window.addEventListener('hashchange', async () => {
+    if (location.hash === lastShared) return;
+    if (await fromLink(location.hash) === 'opened') runScript();
+  });
+  let lastShared = '';
 
   $('share').addEventListener('click', async () => {
     const link = await shareLink();
     $('share-link').value = link;
     $('share-link').select();
+    lastShared = new URL(link).hash;
     history.replaceState(null, '', link);
     if (navigator.clipboard) navigator.clipboard.writeText(link).then(() => log('Link copied'), () => {});
   });
 
   $('run').addEventListener('click', () => runScript());
   $('stop').addEventListener('click', () => stop());
+  // The list goes back to its title, so that the same example picked again loads again.
   $('examples').addEventListener('change', async (e) => {
-    if (!e.target.value) return;
-    await loadExample(e.target.value);
+    const name = e.target.value;
+    if (!name) return;
+    e.target.value = '';
+    await loadExample(name);
     runScript();
   });
 
@@ -445,6 +615,7 @@
       printErr: (text) => { stderrLines.push(text); log(text); },
       zypPresent: present,
       zypSpeaker: speaker,
+      zypKeyWait: onKeyWait,
     });
     Z.FS.mkdir(SCRIPT_DIR);
     Z.FS.chdir(SCRIPT_DIR);
@@ -455,13 +626,7 @@
       log(`No examples: ${e.message}`);
     }
     numberLines();
-    let linked = false;
-    try {
-      linked = await fromLink(location.hash);
-    } catch (e) {
-      log(`The link holds no script: ${e.message}`);
-    }
-    if (linked) runScript();
+    if (await fromLink(location.hash) === 'opened') runScript();
     else startPrompt();
   }
 
@@ -469,11 +634,14 @@
   window.zyp = {
     ready: start(),
     run: (script, options = {}) => {
-      for (const k of ['adapter', 'monitor', 'tint', 'speaker', 'clock']) if (k in options) $(k).value = options[k];
-      load(script, options.name);
+      for (const k of SETTINGS) if (k in options) $(k).value = options[k];
+      if (typeof script === 'string') load(script, options.name);
+      else loadBytes(script, options.name);
       return runScript(options);
     },
-    load,
+    load, loadBytes, fromLink,
+    text: () => editor.value,
+    keyWaiting: () => keyWaiting,
     runEditor: runScript,   // the Run button
     stop, startPrompt, screen, screenshot, shareLink, loadExample,
     type: typeText,

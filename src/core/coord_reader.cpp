@@ -59,8 +59,7 @@ void next_coordinate(int16_t* slot) {
             return;
         }
         if (empty_lines > MAX_EMPTY_LINES) {
-            dos_warning("line swallowed: too many lines without a value ended the coordinate list", line_buffer,
-                        nullptr);
+            dos_warning("line swallowed: too many lines without a value ended the coordinate list", nullptr);
             *slot = -1;
             return;
         }

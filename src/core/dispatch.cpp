@@ -66,7 +66,7 @@ const Command COMMANDS[] = {
 // Apart, so that the path of a known command keeps nothing for it.
 [[gnu::cold, gnu::noinline]] void unknown_command(const char* command_word) {
     std::snprintf(status_text, STATUS_TEXT_SIZE, "Unknown command '%s'", command_word);
-    dos_warning("unknown command", line_buffer, command_word);
+    dos_warning("unknown command", command_word);
 }
 }  // namespace
 

@@ -130,7 +130,7 @@ void zyp_main() {
             dispatch_command(line_buffer);
         } else {
             set_status_text("Bad command syntax");
-            dos_warning("bad command syntax: a command starts with '.'", line_buffer, line_buffer);
+            dos_warning("bad command syntax: a command starts with '.'", line_buffer);
         }
         show_status();
     }

@@ -6,6 +6,10 @@
 
 #include "zyp_limits.h"
 
+// The program's design keeps these in the read loop: one line buffer, which the loop fills and
+// every handler tokenises in place (a coordinate list reads its continuation lines into it), and
+// the beep mode and the wait that every handler that sounds or pauses goes through. A handler
+// includes this header for those, never to report a fault (dos_warning takes the word alone).
 extern char* line_buffer;                   // the line read last, tokenised in place
 extern std::size_t line_buffer_capacity;
 extern char status_text[STATUS_TEXT_SIZE];  // the message row

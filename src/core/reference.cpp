@@ -276,7 +276,10 @@ std::string reference_defaults(const ReferenceCommand& c) {
 
 int reference_param_at(const ReferenceCommand& c, std::size_t n) {
     if (c.list) return static_cast<int>(n % 2);
-    return n < c.param_count ? static_cast<int>(n) : -1;
+    if (n < c.param_count) return static_cast<int>(n);
+    // The text of .text runs to the end of the line, blanks and all.
+    const bool text_last = c.param_count && c.params[c.param_count - 1].values == REFERENCE_TEXT;
+    return text_last ? c.param_count - 1 : -1;
 }
 
 std::span<const ReferenceColor> reference_colors() { return COLORS; }

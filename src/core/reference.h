@@ -78,7 +78,8 @@ std::string reference_signature(const ReferenceCommand& command);
 // "(250 1.0 0 5 500 320)": the values missing parameters stand for, "" when none do.
 std::string reference_defaults(const ReferenceCommand& command);
 // The index of the parameter that the n-th token after the word fills (0 the first), for a list
-// 0 or 1 (x or y) as it repeats; -1 when the command takes no such token.
+// 0 or 1 (x or y) as it repeats, a text parameter for every token from its own on; -1 when the
+// command takes no such token.
 int reference_param_at(const ReferenceCommand& command, std::size_t n);
 
 std::span<const ReferenceColor> reference_colors();

@@ -7,7 +7,6 @@
 #include "display.h"
 #include "graphics_library.h"
 #include "params.h"
-#include "main_loop.h"
 #include "pc_facts.h"
 #include "pc_services.h"
 #include "reference.h"
@@ -31,7 +30,7 @@ void cmd_color(int16_t target) {
             break;
         }
     if (index < 0) {
-        dos_warning("unknown colour name: error signal", line_buffer, current_token);
+        dos_warning("unknown colour name: error signal", current_token);
         error_signal();
         index = target == TARGET_FOREGROUND ? WHITE : 0;
         value = target == TARGET_FOREGROUND ? WHITE_VALUE : 0;

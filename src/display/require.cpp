@@ -26,7 +26,7 @@ void cmd_require() {
     current_token = next_token(nullptr, token_delimiters);
     if (!current_token) {
         dos_printf("'require' command has a missing parameter.\n");
-        dos_warning("'.require' without a display name: the run ends", line_buffer, nullptr);
+        dos_warning("'.require' without a display name: the run ends", nullptr);
         quit_after_key();
     }
     for (char* p = current_token; *p; p++)
@@ -43,6 +43,6 @@ void cmd_require() {
     for (int16_t mode : candidates)
         if (mode == display_config.mode) return;
     dos_printf("Graphics controller mismatch. See instructions.\n");
-    dos_warning("'.require' names another display: the run ends", line_buffer, current_token);
+    dos_warning("'.require' names another display: the run ends", current_token);
     quit_after_key();
 }

@@ -35,9 +35,10 @@ int dos_stdout_error();
 void dos_stdout_reset(bool output_on_stdout);
 
 // Reports that the line just read went wrong: a warning on standard error, "FILE:LINE:
-// warning: text", then the line as read with word (a pointer into line, or null) marked. Lines
-// typed in the window are left to the status row. Changes nothing in the run.
-void dos_warning(const char* text, const char* line, const char* word);
+// warning: text", then the line as read with word marked: a pointer into the line dos_getline
+// gave last, or null. Lines typed in the window are left to the status row. Changes nothing
+// in the run.
+void dos_warning(const char* text, const char* word);
 
 // Signals by their DOS numbers. A handler is called in ordinary code at the program's next
 // read, wait or graphics call after the signal arrived, never from the signal itself.

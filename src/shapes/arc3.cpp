@@ -6,7 +6,6 @@
 #include "convert.h"
 #include "coords.h"
 #include "graphics_library.h"
-#include "main_loop.h"
 #include "params.h"
 #include "pc_services.h"
 #include "point_list.h"
@@ -81,7 +80,7 @@ void cmd_arc3() {
     // Circles beyond the 16-bit grid are refused, below it as above it.
     if (cx > ARC_RANGE_LIMIT || cy > ARC_RANGE_LIMIT || rad > ARC_RANGE_LIMIT || cx < -ARC_RANGE_LIMIT ||
         cy < -ARC_RANGE_LIMIT) {
-        dos_warning("arc too large to draw: error signal", line_buffer, nullptr);
+        dos_warning("arc too large to draw: error signal", nullptr);
         error_signal();
         return;
     }
@@ -94,7 +93,7 @@ void cmd_arc3() {
     long left = long(centre_x) - rx, top = long(centre_y) - ry, right = long(centre_x) + rx,
          bottom = long(centre_y) + ry;
     if (!in_16_bits(left) || !in_16_bits(top) || !in_16_bits(right) || !in_16_bits(bottom)) {
-        dos_warning("arc too large to draw: error signal", line_buffer, nullptr);
+        dos_warning("arc too large to draw: error signal", nullptr);
         error_signal();
         return;
     }

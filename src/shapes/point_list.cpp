@@ -6,7 +6,6 @@
 #include "basic_shapes.h"
 #include "coord_reader.h"
 #include "coords.h"
-#include "main_loop.h"
 #include "params.h"
 #include "pc_services.h"
 #include "real_math.h"
@@ -39,7 +38,7 @@ int16_t read_point_list() {
     }
     if (n == MAX_POINTS) {
         if (const char* rest = peek_token())
-            dos_warning("coordinate list cut: the point store is full", line_buffer, rest);
+            dos_warning("coordinate list cut: the point store is full", rest);
     }
     return n;
 }

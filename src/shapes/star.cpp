@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "convert.h"
-#include "main_loop.h"
 #include "params.h"
 #include "pc_services.h"
 #include "point_list.h"
@@ -34,7 +33,7 @@ void cmd_star(int16_t fill_control) {
     const int16_t count = static_cast<int16_t>(2 * n);
     // More points than the store holds: refused like any command that cannot be carried out.
     if (n > MAX_STAR_POINTS || count > MAX_POINTS) {
-        dos_warning("star with more points than the point store holds: error signal", line_buffer, nullptr);
+        dos_warning("star with more points than the point store holds: error signal", nullptr);
         error_signal();
         return;
     }

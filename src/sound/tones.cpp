@@ -21,7 +21,7 @@ void tones_reset() { tone_frequency = 0; }
 bool hook_error_signal() {
     fp_error_signal = [] {
         dos_warning("floating-point operation refused (a division by zero or a number too large): error signal",
-                    line_buffer, nullptr);
+                    nullptr);
         error_signal();
     };
     return true;

@@ -118,24 +118,30 @@ void console_reset() {
     pasted_at = 0;
 }
 
-long console_read_line(char** line, std::size_t* capacity) {
-    if (!front_end.next_event || !grow_line_buffer(line, capacity, 1)) return -1;
+namespace {
+
+// A line being typed: its bytes, the cursor within them and the line recalled by Up and Down.
+struct Editor {
+    char** line;
+    std::size_t* capacity;
     std::size_t length = 0, pos = 0;
-    (*line)[0] = '\0';
+    int recalled = history_count;   // history_count: the line being typed, not a recalled one
+    char* draft = nullptr;          // the line being typed while earlier ones are looked at
+
     // Beyond the longest line kept, typing is dropped.
-    auto insert = [&](char c) {
+    void insert(char c) {
         if (!grow_line_buffer(line, capacity, length + 2)) return;
         std::memmove(*line + pos + 1, *line + pos, length - pos + 1);
         (*line)[pos++] = c;
         length++;
-    };
-    auto erase = [&](std::size_t at) {
+    }
+    void erase(std::size_t at) {
         std::memmove(*line + at, *line + at + 1, length - at);
         length--;
-    };
+    }
     // UTF-8 to code page 437, one character at a time, up to the end or a newline, as a
     // script's lines are read; control characters (a pasted tab or CR) are not typed.
-    auto type_utf8 = [&](const char* text) {
+    const char* type_utf8(const char* text) {
         const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
         const unsigned char* end = p + std::strcspn(text, "\n");
         while (p < end) {
@@ -148,11 +154,8 @@ long console_read_line(char** line, std::size_t* capacity) {
             p += n;
         }
         return reinterpret_cast<const char*>(p);
-    };
-    // Up and Down: the line being typed is kept while earlier ones are looked at.
-    int recalled = history_count;
-    char* draft = nullptr;
-    auto recall = [&](int to) {
+    }
+    void recall(int to) {
         if (to < 0 || to > history_count || to == recalled) return;
         if (recalled == history_count) {
             std::free(draft);
@@ -166,96 +169,114 @@ long console_read_line(char** line, std::size_t* capacity) {
         if (!grow_line_buffer(line, capacity, n + 1)) return;
         std::memcpy(*line, shown, n + 1);
         length = pos = n;
-    };
-    echo_row = machine.text_row;
-    echo_col = machine.text_col;
-    echo_last_col = machine.win_col2;
-    echo_end_col = 0;
-    echo_first = 0;
-    show_cursor(echo_row, echo_col);
-    auto finish = [&](long result) {
+    }
+    long finish(long result) {
         std::free(draft);
+        draft = nullptr;
         if (result >= 0) record_line(*line, static_cast<std::size_t>(result));
         if (result > 0) remember(*line, static_cast<std::size_t>(result));
         // The typed text goes: what the row shows next is the program's.
         show_echo(*line, 0, 0);
         show_cursor(0, 0);
         return result;
-    };
+    }
     // Enter: Ctrl-Z then Enter ends the input, as DOS reads it.
-    auto enter = [&]() {
+    long enter() {
         const char* z = static_cast<const char*>(std::memchr(*line, CTRL_Z, length));
         if (!z) return finish(static_cast<long>(length));
         length = static_cast<std::size_t>(z - *line);
         (*line)[length] = '\0';
         return finish(length ? static_cast<long>(length) : -1);
-    };
+    }
+};
+
+constexpr long GO_ON = PC_INPUT_INTERRUPTED - 1;   // the line is not over
+
+// What a key does to the line being typed: GO_ON, or the read's result.
+long edit(Editor& ed, const FrontEndEvent& e) {
+    switch (character_of(e)) {
+    case CTRL_C:
+        dos_raise(DOS_SIGINT);
+        return ed.finish(PC_INPUT_INTERRUPTED);
+    case ENTER: return ed.enter();
+    case BACKSPACE:
+        if (ed.pos) ed.erase(--ed.pos);
+        break;
+    case CTRL_D: return ed.finish(ed.length ? static_cast<long>(ed.length) : -1);
+    case CTRL_Z: ed.insert(static_cast<char>(CTRL_Z)); break;
+    case CTRL_V: paste(false); return GO_ON;
+    case 0:
+        switch (scan_of(e)) {
+        case KEY_LEFT: ed.pos -= ed.pos > 0; break;
+        case KEY_RIGHT: ed.pos += ed.pos < ed.length; break;
+        case KEY_HOME: ed.pos = 0; break;
+        case KEY_END: ed.pos = ed.length; break;
+        case KEY_DELETE:
+            if (ed.pos < ed.length) ed.erase(ed.pos);
+            break;
+        case KEY_UP: ed.recall(ed.recalled - 1); break;
+        case KEY_DOWN: ed.recall(ed.recalled + 1); break;
+        case KEY_INSERT:
+            if (e.shift) paste(false);
+            return GO_ON;
+        default: break;
+        }
+        break;
+    default: break;   // printable characters come as text
+    }
+    show_echo(*ed.line, ed.length, ed.pos);
+    return GO_ON;
+}
+
+}  // namespace
+
+long console_read_line(char** line, std::size_t* capacity) {
+    if (!front_end.next_event || !grow_line_buffer(line, capacity, 1)) return -1;
+    (*line)[0] = '\0';
+    Editor ed{line, capacity};
+    echo_row = machine.text_row;
+    echo_col = machine.text_col;
+    echo_last_col = machine.win_col2;
+    echo_end_col = 0;
+    echo_first = 0;
+    show_cursor(echo_row, echo_col);
     for (;;) {
         if (pasted) {
-            const char* rest = type_utf8(pasted + pasted_at);
+            const char* rest = ed.type_utf8(pasted + pasted_at);
             pasted_at = static_cast<std::size_t>(rest - pasted);
             if (*rest == '\n') {
                 pasted_at++;
-                return enter();
+                return ed.enter();
             }
             std::free(pasted);
             pasted = nullptr;
-            show_echo(*line, length, pos);
+            show_echo(*line, ed.length, ed.pos);
         }
         const FrontEndEvent e = front_end.next_event(false, 0);
         switch (e.kind) {
         case FRONT_END_TIMEOUT: continue;
-        case FRONT_END_INTERRUPTED: return finish(PC_INPUT_INTERRUPTED);
-        case FRONT_END_GONE: return finish(-1);   // nothing more can be typed: the input ends
+        case FRONT_END_INTERRUPTED: return ed.finish(PC_INPUT_INTERRUPTED);
+        case FRONT_END_GONE: return ed.finish(-1);   // nothing more can be typed: the input ends
         case FRONT_END_CLOSED:
             dos_raise(DOS_SIGINT);
-            return finish(PC_INPUT_INTERRUPTED);
+            return ed.finish(PC_INPUT_INTERRUPTED);
         case FRONT_END_TEXT:
-            type_utf8(e.text);
-            show_echo(*line, length, pos);
+            ed.type_utf8(e.text);
+            show_echo(*line, ed.length, ed.pos);
             continue;
         case FRONT_END_PASTE:
             paste(true);
             continue;
         case FRONT_END_KEY: break;
         }
-        switch (character_of(e)) {
-        case CTRL_C:
-            dos_raise(DOS_SIGINT);
-            return finish(PC_INPUT_INTERRUPTED);
-        case ENTER: return enter();
-        case BACKSPACE:
-            if (pos) erase(--pos);
-            break;
-        case CTRL_D: return finish(length ? static_cast<long>(length) : -1);
-        case CTRL_Z: insert(static_cast<char>(CTRL_Z)); break;
-        case CTRL_V: paste(false); continue;
-        case 0:
-            switch (scan_of(e)) {
-            case KEY_LEFT: pos -= pos > 0; break;
-            case KEY_RIGHT: pos += pos < length; break;
-            case KEY_HOME: pos = 0; break;
-            case KEY_END: pos = length; break;
-            case KEY_DELETE:
-                if (pos < length) erase(pos);
-                break;
-            case KEY_UP: recall(recalled - 1); break;
-            case KEY_DOWN: recall(recalled + 1); break;
-            case KEY_INSERT:
-                if (e.shift) paste(false);
-                continue;
-            default: break;
-            }
-            break;
-        default: break;   // printable characters come as text
-        }
-        show_echo(*line, length, pos);
+        if (const long result = edit(ed, e); result != GO_ON) return result;
     }
 }
 
 long console_wait_key() {
     if (!front_end.next_event) return 0;
     show_cursor(machine.text_row, machine.text_col);
+    if (front_end.key_wait) front_end.key_wait(true);
     long key = PC_INPUT_INTERRUPTED;
     for (bool waiting = true; waiting;) {
         const FrontEndEvent e = front_end.next_event(false, 0);
@@ -272,6 +293,7 @@ long console_wait_key() {
         }
     }
     show_cursor(0, 0);
+    if (front_end.key_wait) front_end.key_wait(false);
     return key;
 }
 

@@ -45,6 +45,7 @@ const char* block_start = nullptr;   // the current block's first byte of text
 bool at_end = false;                 // the source is exhausted (or met Ctrl-Z, or failed)
 bool eof_indicator = false;
 int read_error = 0;                  // errno of a read that failed, ending the input
+uint64_t bytes_read = 0;             // of all the sources so far
 void (*idle_hook)() = nullptr;
 // A line interrupted by a signal: its first held bytes are in the caller's buffer, and with
 // dropping set it was cut at MAX_INPUT_LINE and the rest up to its newline is being skipped.
@@ -133,13 +134,14 @@ void examine_start(bool full_block) {
         // The mark is the one character.
         const char kept = line[first_unmapped + 1];
         line[first_unmapped + 1] = '\0';
-        dos_warning(text, line, line + first_unmapped);
+        dos_warning_in(text, line, line + first_unmapped);
         line[first_unmapped + 1] = kept;
     }
     return n;
 }
 
 void reset_state() {
+    bytes_read = 0;
     cursor = block_end = nullptr;
     at_end = false;
     eof_indicator = false;
@@ -184,6 +186,7 @@ bool refill(bool* interrupted) {
     if (memory_data) {
         cursor = block_start = memory_data;
         block_end = memory_data + memory_size;
+        bytes_read += memory_size;
         memory_data = nullptr;
         memory_size = 0;
         if (at_start) examine_start(false);
@@ -210,6 +213,7 @@ bool refill(bool* interrupted) {
         // a pipe that never pauses) must not leave the window's keys unread.
         if (idle_hook) idle_hook();
         if (n > 0) {
+            bytes_read += static_cast<uint64_t>(n);
             cursor = block_start = block;
             block_end = block + n;
             if (at_start) {
@@ -349,6 +353,17 @@ long pc_input_line(char** line, std::size_t* capacity) {
 }
 
 bool pc_input_eof() { return eof_indicator; }
+
+void pc_input_progress(uint64_t* read, uint64_t* total) {
+    // What the lines read so far took: the block's unread bytes are not counted.
+    *read = bytes_read - (cursor && block_end > cursor && !memory_data ? static_cast<uint64_t>(block_end - cursor) : 0);
+    *total = 0;
+    for (std::size_t i = 0; i < source_count; i++) {
+        struct stat st;
+        if (sources[i].fd < 0 || fstat(sources[i].fd, &st) != 0 || !S_ISREG(st.st_mode)) return void(*total = 0);
+        *total += static_cast<uint64_t>(st.st_size);
+    }
+}
 
 long pc_input_line_number() { return line_number; }
 

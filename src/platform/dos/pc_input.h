@@ -44,13 +44,15 @@ bool pc_input_decoding();
 
 // How the bytes read become the PC's characters: as they are (CP437), decoded from UTF-8, or
 // UTF-8 when the source starts with a byte-order mark or its first block is valid UTF-8 with
-// a character beyond ASCII (AUTO). Applies to the source chosen next; a byte-order mark is
+// a character beyond ASCII and none without a code page 437 byte (AUTO). Applies to the source chosen next; a byte-order mark is
 // never part of the first line.
 enum PcEncoding { PC_ENCODING_CP437, PC_ENCODING_UTF8, PC_ENCODING_AUTO };
 void pc_input_set_encoding(PcEncoding encoding);
 
 // A fresh run's warnings; quiet counts them without printing.
 void dos_warnings_reset(bool quiet);
+// dos_warning (pc_services.h) for a line being read, word a pointer into line or null.
+void dos_warning_in(const char* text, const char* line, const char* word);
 // A fresh run's pace: the clock moves on ms after every line read (0: never), when the
 // program comes back for the next line or finds the end of the input.
 void dos_pace_reset(uint32_t ms);
@@ -63,6 +65,8 @@ using DosWarningListener = void (*)(long line, const char* text, std::size_t mar
 void dos_warnings_listen(DosWarningListener listener);
 // The errno of a read that failed and so ended the input (EIO, EISDIR), or 0.
 int pc_input_error();
+// The bytes read of the input so far, and the sources' whole size (0 when one is no file).
+void pc_input_progress(uint64_t* read, uint64_t* total);
 
 // Key wait: headless it returns 0 at once.
 uint16_t pc_wait_key();

@@ -21,6 +21,7 @@
 #include "zyp_limits.h"
 #include "machine/machine.h"
 #include "dos/pc_input.h"
+#include "dos/progress.h"
 #include "dos/signals.h"
 
 // ---- clock and waits ----
@@ -139,9 +140,18 @@ void dos_pace_reset(uint32_t ms) {
     line_handed = false;
 }
 
+namespace {
+// The line dos_getline gave last, which a warning's word points into.
+const char* given_line = nullptr;
+std::size_t given_capacity = 0;
+}  // namespace
+
 long dos_getline(char** line, std::size_t* capacity) {
-    if (pace_ms) return paced_line(line, capacity);
-    return next_line(line, capacity);
+    progress_tick();
+    const long n = pace_ms ? paced_line(line, capacity) : next_line(line, capacity);
+    given_line = *line;
+    given_capacity = *capacity;
+    return n;
 }
 
 // ---- output ----
@@ -151,9 +161,23 @@ int stdout_error = 0;   // errno of the first failed write to standard output
 bool texts_to_stderr = false;
 }
 
+namespace {
+// The program's text to the front end too, when it shows them.
+void tell_front_end(const char* format, va_list args) {
+    if (!front_end.message) return;
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    front_end.message(text, false);
+}
+}  // namespace
+
 int dos_printf(const char* format, ...) {
     va_list args;
     va_start(args, format);
+    va_list told;
+    va_copy(told, args);
+    tell_front_end(format, told);
+    va_end(told);
     if (texts_to_stderr) {
         int n = std::vfprintf(stderr, format, args);
         va_end(args);
@@ -180,6 +204,10 @@ void dos_stdout_reset(bool output_on_stdout) {
 int dos_eprintf(const char* format, ...) {
     va_list args;
     va_start(args, format);
+    va_list told;
+    va_copy(told, args);
+    tell_front_end(format, told);
+    va_end(told);
     int n = std::vfprintf(stderr, format, args);
     va_end(args);
     return n;
@@ -243,7 +271,12 @@ void quote_line(const char* bytes, std::size_t length, bool utf8_line, char* quo
 
 }  // namespace
 
-void dos_warning(const char* text, const char* line, const char* word) {
+void dos_warning(const char* text, const char* word) {
+    const bool in_line = word && given_line && word >= given_line && word < given_line + given_capacity;
+    dos_warning_in(text, given_line, in_line ? word : nullptr);
+}
+
+void dos_warning_in(const char* text, const char* line, const char* word) {
     // Typed lines count for --strict, but their status row has said it.
     warnings_given++;
     if ((warnings_quiet || front_end.console) && !warning_listener) return;
@@ -263,6 +296,7 @@ void dos_warning(const char* text, const char* line, const char* word) {
         warning_listener(line_number, text, mark, mark_length);
         return;
     }
+    progress_clear();
     std::size_t first = 0;
     if (word && mark + std::min(mark_length, QUOTE_CHARACTERS / 2) > QUOTE_CHARACTERS)
         first = mark - QUOTE_CHARACTERS / 4;
@@ -279,6 +313,11 @@ void dos_warning(const char* text, const char* line, const char* word) {
     const char* source = pc_input_line_source(&line_number);
     std::fprintf(stderr, "%s:%ld: warning: %s\n    %s%s\n", source ? source : "-", line_number, text,
                  first ? "..." : "", quote);
+    if (front_end.message) {
+        char told[512];
+        std::snprintf(told, sizeof told, "%s:%ld: warning: %s", source ? source : "-", line_number, text);
+        front_end.message(told, true);
+    }
     if (word) {
         std::size_t column = mark - first + (first ? 3 : 0);
         std::size_t length = std::min(mark_length, first + QUOTE_CHARACTERS - mark);
@@ -294,5 +333,6 @@ void dos_exit(int status) { throw DosExit{status}; }
 
 void dos_abort() {
     std::fputs("Abnormal program termination\n", stderr);
+    if (front_end.message) front_end.message("Abnormal program termination\n", false);
     throw DosExit{3};
 }

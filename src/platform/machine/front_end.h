@@ -33,6 +33,8 @@ struct FrontEnd {
     // Blinks the input cursor in the 1-based text cell (row, col) while input is awaited; row
     // 0 hides it.
     void (*input_cursor)(int row, int col) = nullptr;
+    // Told when the key wait begins (true) and ends (false).
+    void (*key_wait)(bool waiting) = nullptr;
     // What a paste brings, UTF-8, malloc'ed for the caller to free; null for nothing.
     char* (*clipboard)(bool selection) = nullptr;
     bool console = false;   // lines are typed in the front end, not read from standard input
@@ -43,6 +45,9 @@ struct FrontEnd {
     void (*watch)() = nullptr;
     // Shows note after the window's title; set by the front end.
     void (*title_note)(const char* note) = nullptr;
+    // Shows the program's texts (as written, code page 437) and its warnings (one line each,
+    // UTF-8) where no terminal shows them; set by a window that has none.
+    void (*message)(const char* text, bool warning) = nullptr;
 };
 
 // Thrown out of a watched run when its script was saved: the runner runs it again.

@@ -1,12 +1,12 @@
-// module.h: the optional parts of the emulated PC (window, sound file), each a shared module
-// beside the executable, loaded only by a run that needs it.
+// module.h: the loader of the optional front ends and writers (window, sound file, video...),
+// each a shared module beside the executable, loaded only by a run that needs it.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 
-// Loads lib<name>.so from the executable's folder (or the one above it, for the tests);
-// null with a message when it cannot.
+// Loads lib<name>.so from the executable's folder (or the one above it, for the tests, or the
+// installed modules' folder); null with a message when it cannot or the build left it out.
 void* module_load(const char* name, std::string* error);
 
 // An entry point to look up, and the function pointer it goes into.

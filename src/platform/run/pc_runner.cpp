@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "dos/pc_input.h"
+#include "dos/progress.h"
 #include "dos/signals.h"
 #include "machine/front_end.h"
 #include "machine/glyphs.h"
@@ -191,6 +192,8 @@ int start_all(const RunPlan& plan) {
 
 // Finishes every entry, then commits them all unless the run was cut short meanwhile. Returns
 // false when one failed, and sets *nothing when one had nothing to write.
+bool outputs_committed = false;   // the commits began
+
 bool finish_all(const RunPlan& plan, bool* nothing) {
     bool ok = true;
     std::string message;
@@ -206,8 +209,10 @@ bool finish_all(const RunPlan& plan, bool* nothing) {
         if (!written[i]) OUTPUTS[i]->abandon();
     }
     if (dos_run_cut_short()) return ok;
+    outputs_committed = true;
     for (size_t i = 0; i < std::size(OUTPUTS); i++) {
         message.clear();
+        if (dos_run_cut_short()) break;   // the rest are abandoned
         if (written[i] && !OUTPUTS[i]->commit(plan, &message)) {
             std::fprintf(stderr, "zyp: %s\n", message.c_str());
             ok = false;
@@ -246,15 +251,18 @@ int run_program(const RunPlan& plan, pc_program program, pc_program reset) {
 }
 
 // Every output abandoned, the run said to be cut short; its exit status.
-int end_cut_short(int why) {
+// committing: the signal came while the finished outputs were put in place (a FIFO's reader
+// awaited, say), so those before it were written.
+int end_cut_short(int why, bool committing = false) {
     abandon_all();
     speaker_clear_listeners();
+    const char* said = committing ? "as its outputs were put in place: some may be written" : "no output file was written";
     if (why == DOS_DISPLAY_LOST) {
-        std::fprintf(stderr, "zyp: the display was lost: no output file was written\n");
+        std::fprintf(stderr, "zyp: the display was lost%s%s\n", committing ? " " : ": ", said);
         return 1;
     }
     const char* name = why == SIGTERM ? "SIGTERM" : why == SIGHUP ? "SIGHUP" : "a signal";
-    std::fprintf(stderr, "zyp: cut short by %s: no output file was written\n", name);
+    std::fprintf(stderr, "zyp: cut short by %s%s%s\n", name, committing ? " " : ": ", said);
     return 128 + why;
 }
 
@@ -285,6 +293,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     plan.picture = s.png;
     // A signal from now on is recorded, and acted on where the run can let go of its files.
     dos_cut_short_clear();
+    outputs_committed = false;
     dos_signals_install();
     output_stream_reset();
     if (!prepare_all(&plan)) return 2;
@@ -296,15 +305,18 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
                      output_to_stdout(s.log.c_str()) || output_to_stdout(s.video.c_str()));
     int status = 0;
     bool nothing_made = false, outputs_ok = false;
+    progress_start(plan.headless && !s.quiet && isatty(2));
     try {
         status = run_program(plan, program, reset);
+        progress_end();
         std::fflush(stdout);
         outputs_ok = finish_all(plan, &nothing_made) && !start_status;
     } catch (const DosCutShort& e) {
+        progress_end();
         return end_cut_short(e.why);
     }
     speaker_clear_listeners();
-    if (dos_run_cut_short()) return end_cut_short(dos_run_cut_short());
+    if (dos_run_cut_short()) return end_cut_short(dos_run_cut_short(), outputs_committed);
     return end_status(s, status, outputs_ok, nothing_made);
 }
 

@@ -78,9 +78,12 @@ constexpr Option OPTIONS[] = {
     {"audio", OPT_AUDIO, "FILE", "write the speaker's sound to FILE:\n"
                                     ".wav, .flac, .ogg, .aiff, .aif or .au"},
     {"video", OPT_VIDEO, "FILE", "write the run as a video: .mp4, .webm, .mkv or .gif"},
-    {"fps", OPT_FPS, "N", "the video's frames a second, 1 to 120 (default 30)"},
-    {"video-size", OPT_VIDEO_SIZE, "WxH", "the video's frame size, 4:3 content (default 960x720)"},
-    {"pace", OPT_PACE, "MS", "the clock moves on MS ms after every line (default 0)"},
+    {"fps", OPT_FPS, "N", "the video's frames a second, 1 to 120, for .gif 1 to 50\n"
+                          "(default 30)"},
+    {"video-size", OPT_VIDEO_SIZE, "WxH", "the video's frame size, even, 16x16 to 3840x2160,\n"
+                                          "4:3 content (default 960x720)"},
+    {"pace", OPT_PACE, "MS", "the clock moves on MS ms after every line, 0 to 60000\n"
+                             "(default 0)"},
     {"tint", OPT_TINT, "NAME", "a monochrome monitor's phosphor:\n"
                                    "white, green, amber or paperwhite (default white)"},
     {"speaker", OPT_SPEAKER, "NAME", "square (the ideal wave, default) or cone (the small\n"
@@ -88,11 +91,13 @@ constexpr Option OPTIONS[] = {
     {"log", OPT_LOG, "FILE", "write the call log to FILE"},
     {"record", OPT_RECORD, "FILE", "append every line typed at the window's prompt to FILE"},
     {"quiet", OPT_QUIET, nullptr, "no warnings on standard error"},
-    {"strict", OPT_STRICT, nullptr, "exit 1 if a line was warned of or .require failed,\n"
-                                    "128 + N when signal N ended the run"},
+    {"strict", OPT_STRICT, nullptr, "exit 1 if a line was warned of, .require failed or\n"
+                                    "an output asked for was not written, 128 + N\n"
+                                    "when signal N ended the run"},
     {"encoding", OPT_ENCODING, "NAME", "auto, cp437 or utf-8: how script bytes become\n"
                                        "code page 437 (default auto)"},
-    {"watch", OPT_WATCH, nullptr, "run SCRIPT again in the window whenever it is saved"},
+    {"watch", OPT_WATCH, nullptr, "run SCRIPT again in the window whenever it is saved\n"
+                                  "(not with --audio or --video)"},
     {"headless", OPT_HEADLESS, nullptr, "no window, virtual clock"},
     {"window", OPT_WINDOW, nullptr, "show the window (the default where there is a display,\n"
                                     "unless --png or --video is given)"},
@@ -143,6 +148,9 @@ void print_help() {
             line.assign(HELP_COLUMN, ' ');
         }
     }
+    std::printf("\nThe first SCRIPT's first line may name the PC it was written for, such as\n"
+                "'#!/usr/bin/env -S zyp --adapter=ega': its --adapter, --monitor, --memory,\n"
+                "--tint and --speaker apply unless the command line gives its own.\n");
 }
 
 int bad_usage(const std::string& message) {

@@ -18,6 +18,7 @@ extern "C" {
 #include <mutex>
 #include <string>
 
+#include "dos/progress.h"
 #include "dos/signals.h"
 #include "machine/machine.h"
 #include "machine/monitor_view.h"
@@ -496,7 +497,10 @@ extern "C" void zyp_module_video_clock(uint32_t from_ms, uint32_t to_ms) {
         t0 = from_ms;
     }
     const int64_t due = frames_before(to_ms);
-    while (frames_made < due && !failed) put_frame();
+    while (frames_made < due && !failed) {
+        put_frame();
+        progress_frames(frames_made);
+    }
     sound_to(samples_before(to_ms));
 }
 
@@ -521,9 +525,11 @@ extern "C" bool zyp_module_video_close(uint32_t end_ms, bool* no_frames, std::st
     // The last screen held, silent: as the display stood when it was restored.
     const int64_t total = frames_made + int64_t{HELD_SECONDS} * settings.fps;
     while (frames_made < total && !failed && !dos_run_cut_short()) put_frame();
-    if (dos_run_cut_short() && !failed) {
-        failed = true;   // the file is abandoned; the trailer only frees what the muxer holds
-        failure = "cut short";
+    if (dos_run_cut_short()) {
+        // The file is abandoned and the process ends: freeing a large encoder takes longer
+        // than a signal may wait, so it is left for the next open or the process's end.
+        *error = "cut short";
+        return false;
     }
     if (sound.codec) {
         sound_to(samples_before(end_ms));

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "machine/framebuffer.h"
+#include "machine/cp437.h"
 #include "machine/front_end.h"
 #include "machine/machine.h"
 #include "machine/monitor_view.h"
@@ -42,14 +43,19 @@ struct WebScreen {
     uint32_t cursor_rgb;
     int32_t input_row;       // the cursor's text row while input or a key is awaited, else 0
     uint32_t serial;         // changes with every change of what is shown
+    int32_t full_width, full_height;   // the 4:3 picture's own size (monitor_aspect_size)
 };
 static_assert(offsetof(WebScreen, rgb_of) == 6 * 4 && offsetof(WebScreen, cursor_x) == 262 * 4 &&
               offsetof(WebScreen, cursor_rgb) == 266 * 4 &&
-                  offsetof(WebScreen, input_row) == 267 * 4, "app.js reads WebScreen by these words");
+                  offsetof(WebScreen, input_row) == 267 * 4 && offsetof(WebScreen, full_width) == 269 * 4,
+              "app.js reads WebScreen by these words");
 WebScreen screen;
 // The largest 4:3 picture monitor_aspect_size makes of a screen: 960 x 720 for 720 x 348.
 constexpr int SHOWN_MAX = 3 * 320 * 3 * 240;
 uint8_t scaled[SHOWN_MAX];
+// The size the page shows the screen at when the 4:3 picture does not fit its place (then each
+// of the page's pixels shows one screen pixel, by monitor_source); 0: the 4:3 picture itself.
+int view_width = 0, view_height = 0;
 
 // Lines are typed in the page (a run with no script); set by the module's start.
 bool console = false;
@@ -94,6 +100,12 @@ bool fill_screen() {
     screen.width = w;
     screen.height = h;
     monitor_aspect_size(w, h, &screen.shown_width, &screen.shown_height);
+    screen.full_width = screen.shown_width;
+    screen.full_height = screen.shown_height;
+    if (view_width > 0 && view_width < screen.shown_width) {
+        screen.shown_width = view_width;
+        screen.shown_height = view_height;
+    }
     monitor_scale(screen.pixels, w, h, scaled, screen.shown_width, screen.shown_height);
     screen.scaled = scaled;
     std::memcpy(screen.rgb_of, shot->rgb_of, sizeof screen.rgb_of);
@@ -172,6 +184,16 @@ FrontEndEvent on_next_event(bool timed, uint32_t deadline) {
     return got;
 }
 
+// Headless (the virtual clock) the run yields as often, so that the page lives and Stop acts.
+void on_headless_poll() {
+    if (now_ms() - last_yield >= BUSY_FRAME_MS) yield(0);
+}
+
+void on_key_wait(bool waiting) {
+    presented_serial = ~0ull;
+    EM_ASM({ if (Module.zypKeyWait) Module.zypKeyWait($0); }, waiting);
+}
+
 void on_input_cursor(int row, int col) {
     if (row == cursor_row && col == cursor_col) return;
     cursor_row = row;
@@ -196,6 +218,7 @@ extern "C" bool zyp_module_window_start(const char*, bool as_console, std::strin
     front_end.poll = on_poll;
     front_end.next_event = on_next_event;
     front_end.input_cursor = on_input_cursor;
+    front_end.key_wait = on_key_wait;
     front_end.clipboard = on_clipboard;
     front_end.console = console;
     EM_ASM({ if (Module.zypStarted) Module.zypStarted($0); }, console);
@@ -221,6 +244,24 @@ extern "C" void zyp_module_sound_close() {
 }
 
 // ---- the page's calls ----
+
+// Before each run: headless, the run yields to the page every BUSY_FRAME_MS of its time.
+extern "C" EMSCRIPTEN_KEEPALIVE void zyp_web_run_start(int headless) {
+    front_end = FrontEnd{};
+    last_yield = now_ms();
+    if (headless) front_end.poll = on_headless_poll;
+}
+
+// The page's place for the screen, in device pixels, 4:3: smaller than the 4:3 picture, the
+// screen is mapped to it pixel by pixel; 0 x 0: the picture's own size.
+extern "C" EMSCRIPTEN_KEEPALIVE void zyp_web_view(int width, int height) {
+    view_width = width > 0 && height > 0 ? width : 0;
+    view_height = view_width ? height : 0;
+    presented_serial = ~0ull;
+}
+
+// The Unicode code point of a code page 437 byte, for showing such a script.
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t zyp_web_cp437(int byte) { return CP437[static_cast<uint8_t>(byte)]; }
 
 // The screen as the page shows it; null before any graphics mode was set.
 extern "C" EMSCRIPTEN_KEEPALIVE const WebScreen* zyp_web_screen() { return fill_screen() ? &screen : nullptr; }

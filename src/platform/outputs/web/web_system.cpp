@@ -21,3 +21,8 @@ extern "C" int inotify_add_watch(int, const char*, uint32_t) {
     errno = ENOSYS;
     return -1;
 }
+
+extern "C" int inotify_rm_watch(int, int) {
+    errno = ENOSYS;
+    return -1;
+}

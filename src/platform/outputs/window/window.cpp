@@ -15,7 +15,9 @@
 
 #include <vector>
 
+#include "machine/cp437.h"
 #include "machine/front_end.h"
+#include "machine/glyphs.h"
 #include "machine/machine.h"
 #include "machine/monitor_view.h"
 #include "dos/console.h"
@@ -83,6 +85,84 @@ template <class Call> void escapable(Call call) {
     check_lost();
 }
 
+// ---- the strip of the program's texts ----
+
+// Without a terminal (a desktop launch) the program's texts and warnings show in a strip
+// under the picture, in the PC's font: never part of the screen, the picture file or the video.
+constexpr int STRIP_LINES = 3, STRIP_PAD = 4, STRIP_CELL_W = 8, STRIP_CELL_H = 16;
+constexpr uint32_t STRIP_BACK = 0xFF202020u, STRIP_TEXT = 0xFFC0C0C0u, STRIP_WARNING = 0xFFFFFF55u;
+bool strip = false;
+struct StripLine {
+    std::string text;   // code page 437
+    bool warning = false;
+};
+StripLine strip_lines[STRIP_LINES];   // the newest last; the last may still be open
+bool strip_open = false;              // the last line waits for the rest of its text
+bool strip_changed = true;
+SDL_Texture* strip_texture = nullptr;
+int strip_texture_w = 0;
+std::vector<uint32_t> strip_pixels;
+
+int strip_height() { return strip ? STRIP_LINES * STRIP_CELL_H + 2 * STRIP_PAD : 0; }
+
+void strip_new_line(bool warning) {
+    for (int i = 0; i + 1 < STRIP_LINES; i++) strip_lines[i] = std::move(strip_lines[i + 1]);
+    strip_lines[STRIP_LINES - 1] = StripLine{"", warning};
+}
+
+void on_message(const char* text, bool warning) {
+    if (warning) {
+        // UTF-8 to the font's code page, one line of its own.
+        strip_new_line(true);
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+        const unsigned char* end = p + std::strlen(text);
+        for (std::size_t n; p < end; p += n)
+            strip_lines[STRIP_LINES - 1].text += static_cast<char>(cp437_from_utf8(p, end, &n));
+        strip_open = false;
+    } else {
+        for (const char* p = text; *p; p++) {
+            if (!strip_open || strip_lines[STRIP_LINES - 1].warning) strip_new_line(false), strip_open = true;
+            if (*p == '\n')
+                strip_open = false;
+            else if (*p != '\r')
+                strip_lines[STRIP_LINES - 1].text += *p;
+        }
+    }
+    strip_changed = true;
+}
+
+// Draws the strip across the bottom of a window w pixels wide and h high.
+void present_strip(int w, int h) {
+    const int sh = strip_height();
+    if (!sh || w <= 0) return;
+    if (!strip_texture || strip_texture_w != w) {
+        if (strip_texture) SDL_DestroyTexture(strip_texture);
+        strip_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, sh);
+        strip_texture_w = w;
+        strip_changed = true;
+    }
+    if (!strip_texture) return;
+    if (strip_changed) {
+        strip_pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(sh), STRIP_BACK);
+        for (int i = 0; i < STRIP_LINES; i++) {
+            const StripLine& line = strip_lines[i];
+            const uint32_t colour = line.warning ? STRIP_WARNING : STRIP_TEXT;
+            for (size_t c = 0; c < line.text.size() && STRIP_PAD + static_cast<int>(c + 1) * STRIP_CELL_W <= w; c++) {
+                const uint8_t* glyph = font_glyph(STRIP_CELL_H, static_cast<uint8_t>(line.text[c]));
+                for (int y = 0; y < STRIP_CELL_H; y++)
+                    for (int x = 0; x < STRIP_CELL_W; x++)
+                        if (glyph[y] >> (7 - x) & 1)
+                            strip_pixels[static_cast<size_t>(STRIP_PAD + i * STRIP_CELL_H + y) * w + STRIP_PAD +
+                                         c * STRIP_CELL_W + x] = colour;
+            }
+        }
+        SDL_UpdateTexture(strip_texture, nullptr, strip_pixels.data(), w * 4);
+        strip_changed = false;
+    }
+    const SDL_Rect at{0, h - sh, w, sh};
+    SDL_RenderCopy(renderer, strip_texture, nullptr, &at);
+}
+
 // The largest 4:3 size, in steps of 320 x 240, that fits 90% of the desktop.
 void initial_size(int* w, int* h) {
     SDL_DisplayMode mode;
@@ -98,7 +178,7 @@ SDL_Rect picture_rect() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     SDL_Rect r;
-    monitor_fit(w, h, &r.x, &r.y, &r.w, &r.h);
+    monitor_fit(w, h - strip_height(), &r.x, &r.y, &r.w, &r.h);
     return r;
 }
 
@@ -109,7 +189,8 @@ bool cursor_visible() {
 bool can_present() { return !lost && shown && machine_in_graphics(); }
 
 bool screen_changed() {
-    return dirty || presented_serial != machine.screen_serial || cursor_visible() != last_cursor_visible;
+    return dirty || strip_changed || presented_serial != machine.screen_serial ||
+           cursor_visible() != last_cursor_visible;
 }
 
 void present() {
@@ -152,6 +233,11 @@ void present() {
         uint32_t rgb = machine_index_rgb(static_cast<uint8_t>(machine.text_color));
         SDL_SetRenderDrawColor(renderer, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, 255);
         SDL_RenderFillRect(renderer, &c);
+    }
+    if (strip) {
+        int ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(renderer, &ww, &wh);
+        present_strip(ww, wh);
     }
     SDL_RenderPresent(renderer);
     presented_serial = machine.screen_serial;
@@ -321,6 +407,7 @@ void pump() {
 bool open_window(std::string* error) {
     int w, h;
     initial_size(&w, &h);
+    h += strip_height();
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
@@ -348,6 +435,9 @@ bool open_window(std::string* error) {
 }
 
 void close_window() {
+    if (strip_texture) SDL_DestroyTexture(strip_texture);
+    strip_texture = nullptr;
+    strip_texture_w = 0;
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -476,6 +566,11 @@ extern "C" bool zyp_module_window_start(const char* adapter_name, bool as_consol
     title = "ZYP - ";
     for (const char* p = adapter_name; *p; p++) title += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     console = as_console;
+    // No terminal: the strip shows what the program says.
+    strip = !isatty(0) && !isatty(2);
+    for (StripLine& line : strip_lines) line = StripLine{};
+    strip_open = false;
+    strip_changed = true;
     if (!open_window(error)) {
         SDL_Quit();
         return false;
@@ -489,6 +584,7 @@ extern "C" bool zyp_module_window_start(const char* adapter_name, bool as_consol
     front_end.input_cursor = on_input_cursor;
     front_end.clipboard = on_clipboard;
     front_end.title_note = on_title_note;
+    front_end.message = strip ? on_message : nullptr;
     front_end.console = console;
     presented_serial = ~0ull;
     last_present = 0;

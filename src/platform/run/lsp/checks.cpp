@@ -52,8 +52,8 @@ void on_warning(long line, const char* text, std::size_t mark, std::size_t lengt
     report_line(record, static_cast<std::size_t>(n));
 }
 
-[[noreturn]] void run_child(int fd, const std::string& text, const PcSettings& given, pc_program program,
-                            pc_program reset) {
+[[noreturn]] void run_child(int fd, std::string_view text, const PcSettings& given, pc_program program,
+                            pc_program reset, const AfterRun& after) {
     // The server's standard descriptors are the client's: the run reads nothing from them and
     // writes its texts nowhere.
     const int null = open("/dev/null", O_RDWR);
@@ -77,6 +77,13 @@ void on_warning(long line, const char* text, std::size_t mark, std::size_t lengt
     const int n = std::snprintf(end, sizeof end, "m %ld\ne %ld %d\n", warnings_seen > LSP_MAX_WARNINGS ? warnings_seen - LSP_MAX_WARNINGS : 0,
                                 pc_input_line_number(), dos_signal_taken());
     report_line(end, static_cast<std::size_t>(n));
+    if (after) {
+        std::string answer = "a " + after();
+        for (char& c : answer)
+            if (c == '\n') c = ' ';
+        answer += '\n';
+        report_line(answer.data(), std::min(answer.size(), sizeof report));
+    }
     report_flush();
     _exit(0);
 }
@@ -85,8 +92,8 @@ void on_warning(long line, const char* text, std::size_t mark, std::size_t lengt
 
 Check::~Check() { abandon(); }
 
-bool Check::start(const std::string& text, const PcSettings& settings, pc_program program, pc_program reset,
-                  std::chrono::milliseconds limit, std::string* error) {
+bool Check::start(std::string_view text, const PcSettings& settings, pc_program program, pc_program reset,
+                  std::chrono::milliseconds limit, std::string* error, const AfterRun& after) {
     abandon();
     result = {};
     partial.clear();
@@ -104,7 +111,7 @@ bool Check::start(const std::string& text, const PcSettings& settings, pc_progra
     }
     if (pid == 0) {
         close(fds[0]);
-        run_child(fds[1], text, settings, program, reset);
+        run_child(fds[1], text, settings, program, reset, after);
     }
     close(fds[1]);
     fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
@@ -128,6 +135,8 @@ void Check::take_lines() {
             if (result.warnings.size() < static_cast<std::size_t>(LSP_MAX_WARNINGS)) result.warnings.push_back(std::move(w));
         } else if (p[0] == 'm' && p[1] == ' ') {
             result.unlisted = std::strtol(p + 2, &end, 10);
+        } else if (p[0] == 'a' && p[1] == ' ') {
+            result.answer.assign(p + 2, partial.c_str() + nl);
         } else if (p[0] == 'e' && p[1] == ' ') {
             result.last_line = std::strtol(p + 2, &end, 10);
             result.ended = true;

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/pc_runner.h"
@@ -26,15 +28,20 @@ struct CheckOutcome {
     long last_line = 0;     // the line the run read last
     bool ended = false;     // the run came to its end and said so
     bool cut = false;       // stopped at the time limit
+    std::string answer;     // what the child's after said
 };
+
+// Run in the child once the run is over, with the program's state as the run left it; what it
+// returns is handed back as the outcome's answer (one line).
+using AfterRun = std::function<std::string()>;
 
 class Check {
 public:
     using Clock = std::chrono::steady_clock;
     ~Check();
-    // Starts the run of text (which must stay unchanged until the check is over) in a child.
-    bool start(const std::string& text, const PcSettings& settings, pc_program program, pc_program reset,
-               std::chrono::milliseconds limit, std::string* error);
+    // Starts the run of text in a child, which has its own copy of it.
+    bool start(std::string_view text, const PcSettings& settings, pc_program program, pc_program reset,
+               std::chrono::milliseconds limit, std::string* error, const AfterRun& after = {});
     int fd() const { return pipe_fd; }
     // Reads what the child has written; true once the check is over.
     bool read_ready();

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,8 +15,13 @@
 #include <string>
 
 #include "checks.h"
+#include "convert.h"
+#include "coord_reader.h"
+#include "coords.h"
 #include "documents.h"
 #include "diagnostics.h"
+#include "language.h"
+#include "machine/machine.h"
 #include "run/settings.h"
 #include "transport.h"
 
@@ -29,6 +35,8 @@ using std::chrono::milliseconds;
 constexpr milliseconds DEBOUNCE{150};
 constexpr milliseconds MOST_DELAY{1000};
 constexpr milliseconds DEFAULT_TIME_LIMIT{2000};
+// A hover waits this long at most for the run that finds a coordinate's pixel.
+constexpr milliseconds HOVER_LIMIT{1000};
 // A body whose header promised more is looked at again after the stream has been quiet so long.
 constexpr milliseconds STALL{250};
 // Input is left unread while this much output waits for the client to take it.
@@ -42,6 +50,16 @@ struct NoMethod {};
 
 struct Pending {
     Clock::time_point first, last;
+};
+
+// A hover on a coordinate, answered once a run of the lines before it has found its pixel.
+struct PixelHover {
+    json id;
+    json hover;
+    PixelQuestion question;
+    std::string adapter;
+    long lines_before = 0;   // the lines the run must read to reach the hovered one
+    Check probe;
 };
 
 class Server {
@@ -65,6 +83,8 @@ private:
     void start_due_check(Clock::time_point now);
     void finish_check();
     void publish(const std::string& uri, json diagnostics);
+    json hover(const json& id, const json& params);
+    void answer_hover();
     Clock::time_point next_wake(Clock::time_point now) const;
 
     PcSettings defaults;
@@ -75,6 +95,7 @@ private:
     std::map<std::string, Pending> due;
     Check check;
     bool checking = false;
+    std::unique_ptr<PixelHover> pixel_hover;
     std::string checked_uri;
     int64_t checked_version = 0;
     std::vector<std::string> hash_bang_warnings;   // of the document checked
@@ -202,14 +223,82 @@ json Server::on_request(const std::string& method, const json& params) {
     if (method == "initialize") {
         initialized = true;
         if (params.contains("initializationOptions")) take_settings(params["initializationOptions"]);
-        return {{"capabilities", {{"textDocumentSync", {{"openClose", true}, {"change", 2}}}}},
+        return {{"capabilities",
+                 {{"textDocumentSync", {{"openClose", true}, {"change", 2}}},
+                  {"hoverProvider", true},
+                  {"completionProvider", {{"triggerCharacters", {"."}}}},
+                  {"signatureHelpProvider", {{"triggerCharacters", {" ", ","}}, {"retriggerCharacters", {" ", ","}}}}}},
                 {"serverInfo", {{"name", "zyp"}, {"version", ZYP_VERSION}}}};
     }
     if (method == "shutdown") {
         shut_down = true;
         return nullptr;
     }
+    if (method == "textDocument/completion" || method == "textDocument/signatureHelp") {
+        const Document* d = documents.find(params.at("textDocument").at("uri").get<std::string>());
+        if (!d) return nullptr;
+        const json& p = params.at("position");
+        const TextPlace place{d->text, p.at("line").get<long>(), p.at("character").get<long>()};
+        return method == "textDocument/completion" ? completion_at(place) : signature_help_at(place);
+    }
     throw NoMethod{};
+}
+
+// The hover's answer, or null when it waits for the run that finds a coordinate's pixel.
+json Server::hover(const json& id, const json& params) {
+    const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+    const Document* d = documents.find(uri);
+    if (!d) return json();
+    const json& p = params.at("position");
+    const TextPlace place{d->text, p.at("line").get<long>(), p.at("character").get<long>()};
+    PixelQuestion question;
+    json h = hover_at(place, &question);
+    if (!question.asked) return h;
+    // A hover still waiting is answered as it stands: the newer one is what the user looks at.
+    if (pixel_hover) answer_hover();
+    auto ask = std::make_unique<PixelHover>();
+    ask->id = id;
+    ask->hover = std::move(h);
+    ask->question = question;
+    const PcSettings settings = settings_of(*d);
+    ask->adapter = pc_adapter_name(settings.adapter);
+    // The lines before the hovered one are run, and the scales they leave asked. A comment
+    // after them is read only when the run gets that far.
+    const std::size_t line_start = document_offset(d->text, place.line, 0);
+    std::string before(d->text.data(), line_start);
+    if (!before.empty() && before.back() != '\n') before += '\n';
+    ask->lines_before = static_cast<long>(std::count(before.begin(), before.end(), '\n'));
+    before += "#\n";
+    const PixelQuestion q = question;
+    const AfterRun pixel = [q]() {
+        const int16_t value = q.in_list ? parse_coordinate(q.token.c_str()) : zyp_atoi(q.token.c_str());
+        const int16_t pixel = q.axis == REFERENCE_X ? scale_x(value) : scale_y(value);
+        const Snapshot* screen = machine_capture();
+        char answer[64];
+        std::snprintf(answer, sizeof answer, "%d %d %d %d", value, pixel, screen ? screen->width : 0,
+                      screen ? screen->height : 0);
+        return std::string(answer);
+    };
+    std::string error;
+    if (!ask->probe.start(before, settings, program, reset, HOVER_LIMIT, &error, pixel)) {
+        log("cannot run for a hover: " + error);
+        return ask->hover;
+    }
+    pixel_hover = std::move(ask);
+    return json();
+}
+
+void Server::answer_hover() {
+    std::unique_ptr<PixelHover> h = std::move(pixel_hover);
+    const CheckOutcome& o = h->probe.outcome();
+    PixelAnswer a;
+    if (!o.answer.empty() && !o.cut) {
+        std::sscanf(o.answer.c_str(), "%d %d %d %d", &a.value, &a.pixel, &a.width, &a.height);
+        a.reached = o.last_line > h->lines_before;
+        hover_with_pixel(&h->hover, h->question, a, h->adapter.c_str());
+    }
+    h->probe.abandon();
+    reply(h->id, std::move(h->hover));
 }
 
 void Server::on_notification(const std::string& method, const json& params) {
@@ -278,6 +367,11 @@ void Server::on_message(const json& m) {
         return reply_error(id, SERVER_NOT_INITIALIZED, "the server is not initialized");
     if (initialized && method == "initialize") return reply_error(id, INVALID_REQUEST, "already initialized");
     try {
+        if (method == "textDocument/hover") {
+            json h = hover(id, params);
+            if (!h.is_null() || !pixel_hover || pixel_hover->id != id) reply(id, std::move(h));
+            return;
+        }
         reply(id, on_request(method, params));
     } catch (const json::exception& e) {
         reply_error(id, INVALID_PARAMS, e.what());
@@ -301,6 +395,7 @@ void Server::on_framed(Framed& f) {
 
 Clock::time_point Server::next_wake(Clock::time_point now) const {
     Clock::time_point wake = now + std::chrono::hours(1);
+    if (pixel_hover) wake = std::min(wake, pixel_hover->probe.deadline());
     if (checking) wake = std::min(wake, check.deadline());
     else
         for (const auto& [uri, p] : due) wake = std::min(wake, std::min(p.last + DEBOUNCE, p.first + MOST_DELAY));
@@ -320,12 +415,13 @@ int Server::serve() {
         if (input_open && reader.holding()) wake = std::min(wake, last_input + STALL);
         const int timeout = wake <= now ? 0 : static_cast<int>(std::min<long long>(
             std::chrono::duration_cast<milliseconds>(wake - now).count() + 1, 3600000));
-        pollfd fds[3];
+        pollfd fds[4];
         nfds_t n = 0;
         const bool reading = input_open && writer.pending() < OUTPUT_BACKLOG;
         fds[n++] = {reading ? 0 : -1, POLLIN, 0};
         fds[n++] = {writer.pending() ? 1 : -1, POLLOUT, 0};
         fds[n++] = {checking ? check.fd() : -1, POLLIN, 0};
+        fds[n++] = {pixel_hover ? pixel_hover->probe.fd() : -1, POLLIN, 0};
         if (poll(fds, n, timeout) < 0 && errno != EINTR) break;
         now = Clock::now();
         if (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) {
@@ -353,6 +449,9 @@ int Server::serve() {
             if (check.read_ready()) finish_check();
             else if (now >= check.deadline()) check.on_time();
         }
+        // A hover's run that has not answered in time leaves the pixel out.
+        if (pixel_hover && (fds[3].revents || now >= pixel_hover->probe.deadline()))
+            if (pixel_hover->probe.read_ready() || now >= pixel_hover->probe.deadline()) answer_hover();
         start_due_check(now);
         if (writer.pending() && !writer.flush()) break;
         // Without the client, the rest is for nobody.

@@ -1,0 +1,2 @@
+" Vim filetype detection for zyp drawing scripts.
+autocmd BufNewFile,BufRead *.zyp setfiletype zyp
