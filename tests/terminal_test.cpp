@@ -585,3 +585,17 @@ TEST(TerminalPictures, ALostTerminalEndsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Asked for where standard output is no terminal: refused before the run, nothing written.
+TEST(TerminalPictures, WithoutATerminalItIsRefused) {
+    NEED_TERMINAL();
+    RunResult r = run_zyp("--terminal=sixel --png=p.png", BOX_SCRIPT);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zyp: cannot draw in the terminal: standard output is not a terminal\n");
+    EXPECT_FALSE(fs::exists(r.dir + "/p.png"));
+    EXPECT_FALSE(fs::exists(r.dir + "/log.txt"));
+}
+
+}  // namespace
