@@ -5,7 +5,8 @@
 #    whatever the run (the libraries' load, the encoder's start, the two seconds held);
 #  - the demo as a headless MP4 with --pace=20: the video's length over the time to make it
 #    (median of BENCH_RUNS runs), and the same for the demo with a silent 75 ms tone after every
-#    line (the shortest wait a script can make), which moves the clock as a pace does.
+#    line (the shortest wait a script can make), which moves the clock as a pace does;
+#  - the peak memory of a 3840x2160 MP4 at 60 fps, for a run of 5 s and one of 15 s.
 # Environment: BENCH_RUNS (default 9), BENCH_NO_DEPS=1 (skip installing).
 set -e
 cd "$(dirname "$0")/.."
@@ -55,4 +56,14 @@ for run in "demo --pace=20:--pace=20:examples/demo.zyp" "demo, 75 ms after every
   made=$(median $TWO "$B/zyp" --headless $pace --png="$OUT/c.png" --video="$OUT/demo.mp4" "$script")
   long=$(length "$OUT/demo.mp4")
   echo "| $name | $(echo "$long" | awk '{ printf "%.2f", $1 }') s | $made s | $(echo "$long $made" | awk '{ printf "%.1f", $1 / $2 }') |"
+done
+echo
+echo "| 3840x2160 at 60 fps, MP4 | peak memory |"
+echo "|---|---:|"
+printf '.fcircle\n.beep 2 440\n.fbox 100 100 900 600\n.beep 3\n' >"$OUT/five.zyp"
+printf '.fcircle\n.beep 2 440\n.fbox 100 100 900 600\n.beep 3\n.circle\n.beep 10\n' >"$OUT/fifteen.zyp"
+for s in five fifteen; do
+  /usr/bin/time -f %M -o "$OUT/mem.txt" "$B/zyp" --headless --png="$OUT/c.png" --video-size=3840x2160 --fps=60 \
+    --video="$OUT/big.mp4" "$OUT/$s.zyp" >/dev/null 2>&1
+  echo "| $s seconds | $(awk '{ printf "%d MB", $1 / 1024 }' "$OUT/mem.txt") |"
 done

@@ -53,5 +53,9 @@ constexpr int MAX_GIF_FPS = 50;                 // GIF delays are hundredths of 
 constexpr int MIN_VIDEO_SIDE = 16;              // --video-size, even, up to 3840x2160
 constexpr int MAX_VIDEO_WIDTH = 3840;
 constexpr int MAX_VIDEO_HEIGHT = 2160;
+// What the H.264 encoder's frame threads may hold together: each keeps some 4 bytes a pixel of
+// frames in flight, so large frames get fewer threads (3 at 3840x2160, a 210 MB run at most).
+constexpr std::size_t VIDEO_THREADS_MEMORY = std::size_t{100} << 20;
+constexpr int VIDEO_THREAD_BYTES_PER_PIXEL = 4;
 constexpr int MAX_PACE_MS = 60000;
 constexpr std::size_t MAX_HASH_BANG_LINE = 1024; // a script's #! line looked at for its settings

@@ -146,6 +146,10 @@ private:
     std::vector<json> messages;
 };
 
+// A table's case by its name.
+template <class Case>
+std::string case_name(const testing::TestParamInfo<Case>& i) { return i.param.name; }
+
 // Diagnostics as "line:from-line:to severity message".
 std::vector<std::string> listed(const json& diagnostics) {
     std::vector<std::string> out;
@@ -205,8 +209,7 @@ TEST_P(Checks, DiagnosticsAreTheRunsWarnings) {
     for (const json& each : d) EXPECT_EQ(each["source"], "zyp");
 }
 
-INSTANTIATE_TEST_SUITE_P(Lsp, Checks, testing::ValuesIn(CHECK_CASES),
-                         [](const testing::TestParamInfo<CheckCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lsp, Checks, testing::ValuesIn(CHECK_CASES), case_name<CheckCase>);
 
 TEST(Lsp, EditsAreCheckedAgainAtTheirVersion) {
     Server s;
@@ -282,8 +285,7 @@ TEST_P(Hovers, SayWhatTheWordIs) {
     EXPECT_EQ(h["range"]["start"]["line"], c.line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lsp, Hovers, testing::ValuesIn(HOVER_CASES),
-                         [](const testing::TestParamInfo<HoverCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lsp, Hovers, testing::ValuesIn(HOVER_CASES), case_name<HoverCase>);
 
 struct CompletionCase {
     const char* name;
@@ -321,8 +323,7 @@ TEST_P(Completions, OfferWhatFits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lsp, Completions, testing::ValuesIn(COMPLETION_CASES),
-                         [](const testing::TestParamInfo<CompletionCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lsp, Completions, testing::ValuesIn(COMPLETION_CASES), case_name<CompletionCase>);
 
 struct SignatureCase {
     const char* name;
@@ -369,8 +370,29 @@ TEST_P(Signatures, NameTheParameterBeingTyped) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lsp, Signatures, testing::ValuesIn(SIGNATURE_CASES),
-                         [](const testing::TestParamInfo<SignatureCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lsp, Signatures, testing::ValuesIn(SIGNATURE_CASES), case_name<SignatureCase>);
+
+TEST(Lsp, TheClientsSettingsChangeTheChecks) {
+    Server s;
+    s.initialize();
+    s.open(".require ega\n");
+    EXPECT_EQ(listed(s.diagnostics(1)), std::vector<std::string>{"0:9-0:12 2 '.require' names another display: the run ends"});
+    s.send(notification("workspace/didChangeConfiguration", {{"settings", {{"zyp", {{"adapter", "ega"}, {"monitor", "color"}}}}}}));
+    EXPECT_EQ(listed(s.diagnostics(1)), std::vector<std::string>{});
+}
+
+TEST(Lsp, WarningsPastTheMostAreCounted) {
+    Server s;
+    s.initialize();
+    std::string script;
+    for (int i = 0; i < 1500; i++) script += ".x\n";
+    s.open(script);
+    const json d = s.diagnostics(1);
+    ASSERT_EQ(d.size(), 1001u);
+    EXPECT_EQ(d[999]["range"]["start"]["line"], 999);
+    EXPECT_EQ(d[1000]["message"], "500 more warnings after this line");
+    EXPECT_EQ(d[1000]["range"]["start"]["line"], 999);
+}
 
 // Each bad message is answered (or, a notification, dropped) and the server goes on: the
 // request after it is answered.
@@ -428,8 +450,7 @@ TEST_P(BadInputs, AreAnsweredAndTheServerGoesOn) {
     EXPECT_EQ(s.status(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lsp, BadInputs, testing::ValuesIn(BAD_INPUTS),
-                         [](const testing::TestParamInfo<BadInput>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lsp, BadInputs, testing::ValuesIn(BAD_INPUTS), case_name<BadInput>);
 
 TEST(Lsp, ABodyLongerThanItsHeaderSaidIsTakenWhenTheStreamGoesQuiet) {
     Server s;
@@ -500,8 +521,7 @@ TEST_P(Endings, AsTheProtocolSays) {
     EXPECT_EQ(s.status(), e.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lsp, Endings, testing::ValuesIn(ENDINGS),
-                         [](const testing::TestParamInfo<Ending>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lsp, Endings, testing::ValuesIn(ENDINGS), case_name<Ending>);
 
 TEST(Lsp, RequestsBeforeInitializeAndAfterShutdownAreRefused) {
     Server s;

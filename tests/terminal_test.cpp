@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -59,6 +60,14 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds lim
     for (const auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(50ms))
         if (done()) return true;
     return done();
+}
+
+// Whether the shell has written a whole line to path: the redirection makes the file before
+// the command writes it.
+bool written(const std::string& path) {
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !text.empty() && text.back() == '\n';
 }
 
 // A filled white box in the middle of a blue screen.
@@ -223,7 +232,7 @@ TEST(TerminalSymbols, ThePictureStandsWhereTheScreenHasIt) {
     EXPECT_TRUE(eventually([&] { return t.show("#{pane_width}") == "60" && (why = box_shown(t, expected)).empty(); }))
         << why << "\n" << t.screen();
     t.keys("x");   // the key wait at the end of the script
-    EXPECT_TRUE(eventually([&] { return fs::exists(dir + "/status"); }));
+    EXPECT_TRUE(eventually([&] { return written(dir + "/status"); }));
     EXPECT_EQ(read_file(dir + "/status"), "status 0\n");
     EXPECT_EQ(pane_state(t), GIVEN_BACK);
     // The banner, kept aside during the run, is on the main screen after it.
@@ -249,7 +258,7 @@ TEST(TerminalSymbols, LinesTypedEditedAndPastedDraw) {
     // A bracketed paste of three lines is three lines typed, the last ending the run.
     t.run("set-buffer '.backdrop RED\n.backdrop BLUE\n.bye\n'");
     t.run("paste-buffer -p -t 0");
-    EXPECT_TRUE(eventually([&] { return fs::exists(dir + "/status"); })) << t.screen();
+    EXPECT_TRUE(eventually([&] { return written(dir + "/status"); })) << t.screen();
     EXPECT_EQ(read_file(dir + "/status"), "status 0\n");
     EXPECT_EQ(pane_state(t), GIVEN_BACK);
 }
@@ -284,7 +293,7 @@ TEST(TerminalSymbols, EveryWayOutGivesTheTerminalBack) {
         } else {
             t.keys(action);
         }
-        EXPECT_TRUE(eventually([&] { return fs::exists(dir + "/after"); })) << way.name << "\n" << t.screen();
+        EXPECT_TRUE(eventually([&] { return written(dir + "/after"); })) << way.name << "\n" << t.screen();
         EXPECT_EQ(read_file(dir + "/after"), read_file(dir + "/before")) << way.name;
         EXPECT_EQ(pane_state(t), GIVEN_BACK) << way.name;
         EXPECT_EQ(t.screen().find("\u2580"), std::string::npos) << way.name << ": a picture is left\n" << t.screen();

@@ -73,10 +73,8 @@ const Command COMMANDS[] = {
 const char* dispatch_word(std::size_t i) { return i < std::size(COMMANDS) ? COMMANDS[i].word : nullptr; }
 
 void dispatch_command(char* line) {
-    char* command_word = next_token(line, token_delimiters);
+    char* command_word = next_word_lowered(line);
     if (!command_word) return;
-    for (char* p = command_word; *p; p++)
-        if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
     for (const Command& c : COMMANDS) {
         // Compared in place a byte at a time, the letter after the dot first: it settles most
         // comparisons, and the rest are words of a few letters.

@@ -40,9 +40,9 @@ void params_reset() {
 }
 const bool registered = register_reset(params_reset);
 
-}  // namespace
-
-char* next_token(char* text, const char* delimiters) {
+// The tokeniser; lowered turns the token's capitals into small letters on the way.
+template <bool lowered>
+char* scan_token(char* text, const char* delimiters) {
     const uint8_t* byte_class = classes_of(delimiters);
     unsigned char* p = reinterpret_cast<unsigned char*>(text ? text : token_position);
     if (!p) return nullptr;
@@ -52,7 +52,12 @@ char* next_token(char* text, const char* delimiters) {
         return nullptr;
     }
     unsigned char* end = p;
-    while (byte_class[*end] == PART) end++;
+    if (lowered) {
+        for (; byte_class[*end] == PART; end++)
+            if (static_cast<unsigned>(*end - 'A') < 26u) *end = static_cast<unsigned char>(*end - 'A' + 'a');
+    } else {
+        while (byte_class[*end] == PART) end++;
+    }
     if (*end) {
         *end = '\0';
         token_position = reinterpret_cast<char*>(end + 1);
@@ -61,6 +66,12 @@ char* next_token(char* text, const char* delimiters) {
     }
     return reinterpret_cast<char*>(p);
 }
+
+}  // namespace
+
+char* next_token(char* text, const char* delimiters) { return scan_token<false>(text, delimiters); }
+
+char* next_word_lowered(char* text) { return scan_token<true>(text, token_delimiters); }
 
 const char* peek_token() {
     if (!token_position) return nullptr;
@@ -98,9 +109,9 @@ int16_t take_number(char** token, const char* default_text) {
     *token = reinterpret_cast<char*>(p);
     const bool negative = *p == '-';
     if (*p == '+' || *p == '-') p++;
-    uint16_t value = 0;
-    for (unsigned digit; (digit = static_cast<unsigned>(*p) - '0') < 10; p++)
-        value = static_cast<uint16_t>(value * 10u + digit);
+    // Worked in 32 bits: what wraps there wraps alike in the 16 bits kept.
+    uint32_t value = 0;
+    for (uint32_t digit; (digit = static_cast<uint32_t>(*p) - '0') < 10; p++) value = value * 10u + digit;
     while (byte_class[*p] == PART) p++;
     if (*p) {
         *p = '\0';
@@ -108,7 +119,7 @@ int16_t take_number(char** token, const char* default_text) {
     } else {
         token_position = nullptr;
     }
-    return static_cast<int16_t>(negative ? static_cast<uint16_t>(0u - value) : value);
+    return static_cast<int16_t>(static_cast<uint16_t>(negative ? 0u - value : value));
 }
 
 const char* take_word(char** token, char* buffer, const char* default_text, bool upper) {

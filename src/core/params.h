@@ -15,6 +15,8 @@ extern char arg_text_2[ARG_TEXT_SIZE];
 // The shared tokeniser with a remembered position, as the run time's strtok: a text starts a
 // new tokenisation, null continues the last one.
 char* next_token(char* text, const char* delimiters);
+// next_token(text, token_delimiters) with the token's capitals made small letters in place.
+char* next_word_lowered(char* text);
 
 // Takes the next token of the line into *token and returns the text to convert: the token
 // copied into buffer, or the default text when the line has no more tokens. A token too long

@@ -31,12 +31,6 @@ int16_t trunc_to_int16(long double value) {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(static_cast<int64_t>(value))));
 }
 
-int16_t trunc_single_to_int16(float value) {
-    if (value < 2147483648.0f && value > -2147483648.0f)
-        return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(static_cast<int32_t>(value))));
-    return trunc_to_int16(value);
-}
-
 long double real_divide(long double a, long double b) {
     if (b == 0.0L) {
         fp_error = true;
@@ -45,8 +39,7 @@ long double real_divide(long double a, long double b) {
     return a / b;
 }
 
-bool fp_error_taken() {
-    if (!fp_error) return false;
+bool take_fp_error() {
     fp_error = false;
     if (fp_error_signal) fp_error_signal();
     return true;

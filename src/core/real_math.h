@@ -20,12 +20,20 @@ float to_single(long double value);
 // Truncates toward zero and keeps the low 16 bits; a value beyond the 64-bit range is an
 // invalid conversion and so an error (the result is then 0).
 int16_t trunc_to_int16(long double value);
-// The same for a value already in single precision, the common case of scaled coordinates.
-int16_t trunc_single_to_int16(float value);
+// The same for a value already in single precision, the common case of scaled coordinates
+// (inline: a scaled coordinate is mostly inside 32 bits).
+inline int16_t trunc_single_to_int16(float value) {
+    if (value < 2147483648.0f && value > -2147483648.0f)
+        return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(static_cast<int32_t>(value))));
+    return trunc_to_int16(value);
+}
 // a / b; a zero divisor is an error (the result is then 0).
 long double real_divide(long double a, long double b);
 
-// When an error is pending: clears it, sounds fp_error_signal and returns true.
-bool fp_error_taken();
+// An error pending: cleared, fp_error_signal sounded.
+bool take_fp_error();
+// When an error is pending: clears it, sounds fp_error_signal and returns true (inline: asked
+// after every command's arithmetic, it is mostly false).
+inline bool fp_error_taken() { return fp_error && take_fp_error(); }
 // No error pending.
 void real_math_reset();

@@ -22,7 +22,7 @@ struct Rect {
     bool empty() const { return x1 > x2 || y1 > y2; }
 };
 
-Rect visible() {
+[[gnu::always_inline]] inline Rect visible() {
     if (machine.info.width <= 0 || machine.info.height <= 0) return {0, 0, -1, -1};
     return {std::max<int>(machine.clip_x1, 0), std::max<int>(machine.clip_y1, 0),
             std::min<int>(machine.clip_x2, machine.info.width - 1),
@@ -296,8 +296,13 @@ void raster_rectangle(bool fill, int x1, int y1, int x2, int y2, uint8_t color, 
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     if (fill) {
-        Rect r = visible();
-        for (int y = std::max(y1, r.y1); y <= std::min(y2, r.y2); y++) raster_span(y, x1, x2, color, mask);
+        // Clipped once, and its rows written in one write.
+        const Rect r = visible();
+        const int xa = std::max(x1, r.x1), xb = std::min(x2, r.x2);
+        const int ya = std::max(y1, r.y1), yb = std::min(y2, r.y2);
+        if (r.empty() || xa > xb || ya > yb) return;
+        const ScreenWrite w(ya, yb);
+        for (int y = ya; y <= yb; y++) store_span(w.row(y), y, xa, xb, color, mask);
         return;
     }
     raster_span(y1, x1, x2, color);

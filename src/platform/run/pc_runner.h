@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "dos/pc_input.h"
+#include "machine/adapters.h"
 #include "run/settings.h"
 
 struct PcSettings {
-    int16_t adapter = 8;
+    int16_t adapter = _VGA;
     int16_t monitor = -1;        // -1: the adapter's usual monitor
     int16_t memory_kb = 256;
     std::vector<std::string> scripts;   // read one after the other; none or "-": standard input
@@ -20,7 +21,7 @@ struct PcSettings {
     bool window_requested = false;   // --window: no display is an error, not a fallback
     int terminal = -1;               // drawn in the terminal: a TerminalKind (outputs/terminal.h), or -1
     bool terminal_requested = false; // --terminal: a terminal that cannot be drawn in is an error
-    bool default_picture = true;     // headless without --png: write zyp.png
+    bool default_picture = true;     // headless and no output asked for: write zyp.png
     std::string adapter_name = "vga";
     bool quiet = false;              // no warnings on standard error
     bool strict = false;             // warnings, a failed .require or a signal fail the run
@@ -36,6 +37,7 @@ struct PcSettings {
     int tint = 0;                    // a monochrome monitor's phosphor: white, green, amber, paperwhite
     bool speaker_cone = false;       // the small speaker's sound, not the ideal square wave
     std::string notes;               // said once at the start: settings that do nothing in this run
+    int settings_warnings = 0;       // warned of before the run (the #! line's): they count for --strict
     bool lsp = false;                // serve the Language Server Protocol, run no script
 };
 
@@ -44,7 +46,8 @@ using pc_program = void (*)();
 
 // Opens the outputs and the script, resets the machine and the program (reset), runs program
 // until it ends and completes the outputs. Returns the exit status: the program's own, 2 when
-// an output or the script cannot be opened (nothing is run), 1 when an output failed.
+// an output or the script cannot be opened (nothing is run), 1 when an output failed, 128 + N
+// when signal N cut the run short (nothing committed; 1 for a lost display).
 // The input source must already be chosen unless settings.scripts names files.
 int pc_run(const PcSettings& settings, pc_program program, pc_program reset);
 

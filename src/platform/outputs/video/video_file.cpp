@@ -11,6 +11,7 @@ extern "C" {
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cmath>
@@ -25,6 +26,8 @@ extern "C" {
 #include "outputs/output_file.h"
 #include "outputs/speaker_wave.h"
 #include "outputs/video.h"
+#include "outputs/video_module.h"
+#include "zyp_limits.h"
 
 namespace {
 
@@ -346,6 +349,12 @@ bool open_picture(const Codecs& c, std::string* error) {
             av_dict_set(&options, "preset", "veryfast", 0);
             av_dict_set(&options, "tune", "animation", 0);
             av_dict_set(&options, "qp", "18", 0);
+            // As many frame threads as the encoder would take (half again the processors), but
+            // no more than the memory of their frames allows: the pictures are the same.
+            const std::size_t per_thread = std::size_t{VIDEO_THREAD_BYTES_PER_PIXEL} * settings.width * settings.height;
+            const long threads = static_cast<long>(VIDEO_THREADS_MEMORY / per_thread);
+            if (threads < 3 * std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)) / 2)
+                av_dict_set(&options, "threads", std::to_string(std::max(1L, threads)).c_str(), 0);
             av_dict_set(&options, "x264-params",
                         "aq-mode=0:mbtree=0:rc-lookahead=0:bframes=0:scenecut=0:weightp=0:trellis=0:subme=0:"
                         "partitions=none:me=dia",

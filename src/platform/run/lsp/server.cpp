@@ -1,6 +1,7 @@
 // server.cpp: zyp --lsp: the protocol's messages read and answered on one thread, which
 // never waits for anything but its descriptors; documents are checked in child processes.
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -440,11 +441,15 @@ int Server::serve() {
             reader.stalled(&framed);
             last_input = now;
         }
+        bool large = false;
         for (Framed& f : framed) {
+            large |= f.body.size() > (std::size_t(1) << 20);
             on_framed(f);
             if (exiting) break;
         }
         framed.clear();
+        // A large document's message and its parse leave free memory the process holds on to.
+        if (large) malloc_trim(0);
         if (checking && (fds[2].revents || now >= check.deadline())) {
             if (check.read_ready()) finish_check();
             else if (now >= check.deadline()) check.on_time();
