@@ -159,7 +159,7 @@ bool prepare_all(RunPlan* plan) {
     std::string message;
     for (const RunOutput* output : OUTPUTS) {
         if (!output->prepare(plan, &message)) {
-            std::fprintf(stderr, "zyp: %s\n", message.c_str());
+            if (!dos_run_cut_short()) std::fprintf(stderr, "zyp: %s\n", message.c_str());
             abandon_all();
             return false;
         }
@@ -273,7 +273,7 @@ int end_status(const PcSettings& s, int status, bool outputs_ok, bool nothing_ma
     if (s.strict) {
         if (const int signal_number = dos_signal_taken())
             status = 128 + signal_number;
-        else if (!status && (dos_warnings_given() || nothing_made))
+        else if (!status && (dos_warnings_given() || s.settings_warnings || nothing_made))
             status = 1;
     }
     if (!outputs_ok) status = 1;
@@ -297,7 +297,8 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     outputs_committed = false;
     dos_signals_install();
     output_stream_reset();
-    if (!prepare_all(&plan)) return 2;
+    // A signal that cut short an open (a FIFO's, waiting for its reader) is no bad output.
+    if (!prepare_all(&plan)) return dos_run_cut_short() ? end_cut_short(dos_run_cut_short()) : 2;
     std::fputs(s.notes.c_str(), stderr);
     machine_reset(s.adapter, s.monitor, s.memory_kb, plan.headless, PHOSPHORS[s.tint]);
     speaker_clear_listeners();
@@ -306,14 +307,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
                      output_to_stdout(s.log.c_str()) || output_to_stdout(s.video.c_str()));
     int status = 0;
     bool nothing_made = false, outputs_ok = false;
-#ifdef __EMSCRIPTEN__
-    // The page's standard error is the browser's console, though isatty says a terminal: no
-    // progress line, and no clock read at every line for it.
-    const bool terminal = false;
-#else
-    const bool terminal = isatty(2);
-#endif
-    progress_start(plan.headless && !s.quiet && terminal);
+    progress_start(plan.headless && !s.quiet);
     try {
         status = run_program(plan, program, reset);
         progress_end();
