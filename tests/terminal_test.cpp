@@ -477,9 +477,11 @@ Picture composed(const std::string& dir, const std::string& out, const PtyTermin
 }
 
 // Whether the canvas shows expected with its top left at (x0, y0), each colour within
-// tolerance; the pixels of the blinking input cursor (one cell's underline, in one colour)
-// may differ.
-::testing::AssertionResult shows(const Picture& canvas, const Picture& expected, int x0, int y0, int tolerance) {
+// tolerance; the pixels of the blinking input cursor may differ: one cell's underline (two
+// rows of cell_w pixels on the screen of native_w x native_h), in one colour, as large as the
+// 4:3 picture makes it.
+::testing::AssertionResult shows(const Picture& canvas, const Picture& expected, int x0, int y0, int tolerance,
+                                 int native_w, int native_h, int cell_w) {
     int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1, differing = 0;
     uint32_t cursor_colour = 0;
     for (int y = 0; y < expected.height; y++)
@@ -493,8 +495,8 @@ Picture composed(const std::string& dir, const std::string& out, const PtyTermin
             if (got != cursor_colour) return ::testing::AssertionFailure() << "at " << x << "," << y << std::hex << " 0x" << got << " for 0x" << want;
             left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
         }
-    const int scale = expected.width / 640 ? expected.width / 640 : 1;
-    if (differing && (right - left >= 9 * scale || bottom - top >= 2 * scale))
+    const int cursor_w = (cell_w * expected.width + native_w - 1) / native_w, cursor_h = (2 * expected.height + native_h - 1) / native_h;
+    if (differing && (right - left >= cursor_w || bottom - top >= cursor_h))
         return ::testing::AssertionFailure() << differing << " pixels differ from " << left << "," << top << " to " << right << "," << bottom;
     return ::testing::AssertionSuccess();
 }
@@ -519,8 +521,10 @@ TEST(TerminalPictures, DecodedTheyEqualTheScreen) {
         RunResult headless = run_zyp(std::string("--headless --png=p.png --png-aspect --png-scale=") + std::to_string(c.scale) +
                                          " --adapter=" + c.adapter,
                                      SHAPES_SCRIPT);
-        Picture expected;
+        Picture expected, native;
         ASSERT_TRUE(read_png(headless.dir + "/p.png", &expected)) << what;
+        RunResult unscaled = run_zyp(std::string("--headless --png=p.png --adapter=") + c.adapter, SHAPES_SCRIPT);
+        ASSERT_TRUE(read_png(unscaled.dir + "/p.png", &native)) << what;
         if (std::string(c.adapter) == "hgc") {
             ASSERT_EQ(expected.width, 960) << what;
         }
@@ -533,7 +537,8 @@ TEST(TerminalPictures, DecodedTheyEqualTheScreen) {
         PtyRun r = run_in_pty(dir, std::string("--terminal=") + c.kind + " --adapter=" + c.adapter + " shapes.zyp", term);
         EXPECT_EQ(r.status, 0) << what;
         const Picture canvas = composed(dir, r.out, term, c.kind);
-        EXPECT_TRUE(shows(canvas, expected, 0, 0, c.tolerance)) << what;
+        const int cell_w = std::string(c.adapter) == "hgc" ? 9 : 8;   // the Hercules card's cells are 9 wide
+        EXPECT_TRUE(shows(canvas, expected, 0, 0, c.tolerance, native.width, native.height, cell_w)) << what;
         // Given back: no image left, the main screen, the cursor shown.
         const std::string tail = r.out.substr(r.out.rfind("\x1b[0m\x1b[r"));
         EXPECT_NE(tail.find("\x1b[?25h"), std::string::npos) << what;
