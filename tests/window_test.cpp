@@ -125,7 +125,14 @@ protected:
         mkfifo((dir + "/in").c_str(), 0600);
     }
     void end_run() {
-        if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+        if (pid > 0) {
+            kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+            // The server takes a killed client's window away in its own time: the next run's
+            // window is then the only one found.
+            for (const auto until = std::chrono::steady_clock::now() + 10s;
+                 !windows().empty() && std::chrono::steady_clock::now() < until;)
+                std::this_thread::sleep_for(20ms);
+        }
         if (feed >= 0) close(feed);
         pid = feed = -1;
     }
@@ -162,8 +169,17 @@ protected:
     }
     void send(const std::string& text) { ASSERT_EQ(write(feed, text.data(), text.size()), ssize_t(text.size())); }
 
+    // The shown windows of the program, one id a line.
+    std::string windows() { return shell_output("DISPLAY=" + server + " xdotool search --onlyvisible --name '^ZYP - ' 2>/dev/null"); }
+    // The program's window, once shown. A window that goes away while xdotool looks at it
+    // (a killed run's, or one a library opens and closes) ends the search with an error: it is
+    // searched for again.
     std::string find_window() {
-        return shell_output("DISPLAY=" + server + " timeout 10 xdotool search --sync --onlyvisible --name '^ZYP - ' | head -1");
+        for (const auto until = std::chrono::steady_clock::now() + 30s;; std::this_thread::sleep_for(20ms)) {
+            const std::string found = windows();
+            if (!found.empty()) return found.substr(0, found.find('\n'));
+            if (std::chrono::steady_clock::now() >= until) return "";
+        }
     }
     void xdotool(const std::string& args) { shell_output("DISPLAY=" + server + " xdotool " + args + " 2>/dev/null"); }
 
@@ -900,7 +916,7 @@ TEST_F(InWindow, LostDisplayEndsTheRunWithEveryOutput) {
                 send(".beep 2\n.beep 2\n.beep 2\n");
             }
             std::string id = find_window();
-            ASSERT_FALSE(id.empty());
+            ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
             if (at_key_wait) {
                 ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
             } else {
