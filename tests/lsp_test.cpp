@@ -146,6 +146,10 @@ private:
     std::vector<json> messages;
 };
 
+// A table's case by its name.
+template <class Case>
+std::string case_name(const testing::TestParamInfo<Case>& i) { return i.param.name; }
+
 // Diagnostics as "line:from-line:to severity message".
 std::vector<std::string> listed(const json& diagnostics) {
     std::vector<std::string> out;
@@ -205,8 +209,7 @@ TEST_P(Checks, DiagnosticsAreTheRunsWarnings) {
     for (const json& each : d) EXPECT_EQ(each["source"], "zyp");
 }
 
-INSTANTIATE_TEST_SUITE_P(Lsp, Checks, testing::ValuesIn(CHECK_CASES),
-                         [](const testing::TestParamInfo<CheckCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lsp, Checks, testing::ValuesIn(CHECK_CASES), case_name<CheckCase>);
 
 TEST(Lsp, EditsAreCheckedAgainAtTheirVersion) {
     Server s;
@@ -282,8 +285,7 @@ TEST_P(Hovers, SayWhatTheWordIs) {
     EXPECT_EQ(h["range"]["start"]["line"], c.line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lsp, Hovers, testing::ValuesIn(HOVER_CASES),
-                         [](const testing::TestParamInfo<HoverCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lsp, Hovers, testing::ValuesIn(HOVER_CASES), case_name<HoverCase>);
 
 struct CompletionCase {
     const char* name;
@@ -321,8 +323,7 @@ TEST_P(Completions, OfferWhatFits) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lsp, Completions, testing::ValuesIn(COMPLETION_CASES),
-                         [](const testing::TestParamInfo<CompletionCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lsp, Completions, testing::ValuesIn(COMPLETION_CASES), case_name<CompletionCase>);
 
 struct SignatureCase {
     const char* name;
@@ -369,8 +370,7 @@ TEST_P(Signatures, NameTheParameterBeingTyped) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lsp, Signatures, testing::ValuesIn(SIGNATURE_CASES),
-                         [](const testing::TestParamInfo<SignatureCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lsp, Signatures, testing::ValuesIn(SIGNATURE_CASES), case_name<SignatureCase>);
 
 TEST(Lsp, TheClientsSettingsChangeTheChecks) {
     Server s;
@@ -450,8 +450,7 @@ TEST_P(BadInputs, AreAnsweredAndTheServerGoesOn) {
     EXPECT_EQ(s.status(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lsp, BadInputs, testing::ValuesIn(BAD_INPUTS),
-                         [](const testing::TestParamInfo<BadInput>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lsp, BadInputs, testing::ValuesIn(BAD_INPUTS), case_name<BadInput>);
 
 TEST(Lsp, ABodyLongerThanItsHeaderSaidIsTakenWhenTheStreamGoesQuiet) {
     Server s;
@@ -522,8 +521,7 @@ TEST_P(Endings, AsTheProtocolSays) {
     EXPECT_EQ(s.status(), e.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lsp, Endings, testing::ValuesIn(ENDINGS),
-                         [](const testing::TestParamInfo<Ending>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lsp, Endings, testing::ValuesIn(ENDINGS), case_name<Ending>);
 
 TEST(Lsp, RequestsBeforeInitializeAndAfterShutdownAreRefused) {
     Server s;

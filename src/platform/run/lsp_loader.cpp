@@ -9,7 +9,7 @@ int lsp_serve(const PcSettings& settings, pc_program program, pc_program reset) 
     int (*serve)(const PcSettings*, pc_program, pc_program) = nullptr;
     std::string error;
     if (!module_load_symbols("zyp_lsp", {{"zyp_module_lsp_serve", &serve}}, &error)) {
-        std::fprintf(stderr, "zyp: no language server in this build: %s\n", error.c_str());
+        std::fprintf(stderr, "zyp: cannot serve --lsp: %s\n", error.c_str());
         return 1;
     }
     return serve(&settings, program, reset);

@@ -110,27 +110,27 @@ bool Documents::change(const std::string& uri, int64_t version, const nlohmann::
     const std::size_t before = text.size();
     bool ok = true;
     try {
-    for (const nlohmann::json& c : changes) {
-        const auto t = c.is_object() ? c.find("text") : c.end();
-        if (t == c.end() || !t->is_string()) {
-            *error = "a change without its text", ok = false;
-            break;
+        for (const nlohmann::json& c : changes) {
+            const auto t = c.is_object() ? c.find("text") : c.end();
+            if (t == c.end() || !t->is_string()) {
+                *error = "a change without its text", ok = false;
+                break;
+            }
+            const std::string& inserted = t->get_ref<const std::string&>();
+            std::size_t from = 0, to = text.size();
+            if (const auto range = c.find("range"); range != c.end()) {
+                const nlohmann::json& s = range->at("start");
+                const nlohmann::json& e = range->at("end");
+                from = document_offset(text, s.at("line").get<long>(), s.at("character").get<long>());
+                to = document_offset(text, e.at("line").get<long>(), e.at("character").get<long>());
+                if (to < from) std::swap(from, to);
+            }
+            if (text.size() - (to - from) + inserted.size() > LSP_MAX_DOCUMENT) {
+                *error = "grew too large to check", ok = false;
+                break;
+            }
+            text.replace(from, to - from, inserted);
         }
-        const std::string& inserted = t->get_ref<const std::string&>();
-        std::size_t from = 0, to = text.size();
-        if (const auto range = c.find("range"); range != c.end()) {
-            const nlohmann::json& s = range->at("start");
-            const nlohmann::json& e = range->at("end");
-            from = document_offset(text, s.at("line").get<long>(), s.at("character").get<long>());
-            to = document_offset(text, e.at("line").get<long>(), e.at("character").get<long>());
-            if (to < from) std::swap(from, to);
-        }
-        if (text.size() - (to - from) + inserted.size() > LSP_MAX_DOCUMENT) {
-            *error = "grew too large to check", ok = false;
-            break;
-        }
-        text.replace(from, to - from, inserted);
-    }
     } catch (const nlohmann::json::exception&) {
         *error = "a change with a malformed range", ok = false;
     }

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr std::size_t LSP_MAX_DOCUMENT = std::size_t(64) << 20;    // bytes of one document
 constexpr std::size_t LSP_MAX_DOCUMENTS_TOTAL = std::size_t(256) << 20;

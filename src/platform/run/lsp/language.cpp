@@ -8,6 +8,7 @@
 
 #include "coord_reader.h"
 #include "documents.h"
+#include "zyp_limits.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ using nlohmann::json;
 constexpr std::string_view DELIMITERS = " ,\t";
 // How far back a line is followed to the command whose coordinate list it goes on with.
 constexpr long MOST_LIST_LINES = 10000;
+constexpr std::size_t MOST_LIST_BYTES = std::size_t(8) << 20;
 
 enum CompletionKind { KIND_FUNCTION = 3, KIND_COLOR = 16, KIND_ENUM_MEMBER = 20 };
 
@@ -54,12 +56,22 @@ bool list_goes_on(std::string_view line, const std::vector<Token>& tokens, std::
     return true;
 }
 
-// The list command a line that is no command goes on with, and the values it has taken before
-// the line; null when the line continues none.
-const ReferenceCommand* list_before(std::string_view text, long line, long* taken) {
+// A line as the program reads it: cut at its longest.
+std::string_view as_read(std::string_view line) { return line.substr(0, std::min(line.size(), MAX_INPUT_LINE - 1)); }
+
+// The list command a line that is no command goes on with (the line starting at line_start),
+// and the values it has taken before the line; null when the line continues none.
+const ReferenceCommand* list_before(std::string_view text, std::size_t line_start, long* taken) {
     *taken = 0;
-    for (long n = line - 1; n >= 0 && n >= line - MOST_LIST_LINES; n--) {
-        const std::string_view l = document_line(text, n);
+    std::size_t end = line_start, scanned = 0;   // end: just past the newline of the line before
+    for (long n = 0; end > 0 && n < MOST_LIST_LINES && scanned < MOST_LIST_BYTES; n++) {
+        const std::size_t newline = end - 1;
+        const std::size_t start = newline == 0 ? 0 : text.rfind('\n', newline - 1) + 1;   // npos + 1 is 0
+        std::string_view l = text.substr(start, newline - start);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        end = start;
+        scanned += l.size();
+        l = as_read(l);
         if (l.empty() || l[0] == '#') continue;
         const std::vector<Token> tokens = tokens_of(l);
         if (l[0] == '.') {
@@ -77,9 +89,9 @@ const ReferenceCommand* list_before(std::string_view text, long line, long* take
 
 Spot spot_of(const TextPlace& place) {
     Spot s;
-    s.line = document_line(place.text, place.line);
+    s.line = as_read(document_line(place.text, place.line));
     const std::size_t line_start = document_offset(place.text, place.line, 0);
-    s.cursor = document_offset(place.text, place.line, place.character) - line_start;
+    s.cursor = std::min(document_offset(place.text, place.line, place.character) - line_start, s.line.size());
     if (s.line.empty() || s.line[0] == '#') return s;
     const std::vector<Token> tokens = tokens_of(s.line);
     long index = -1, before = 0;   // the token the cursor touches; the tokens that end before it
@@ -100,7 +112,7 @@ Spot spot_of(const TextPlace& place) {
         return s;
     }
     long taken;
-    s.command = list_before(place.text, place.line, &taken);
+    s.command = list_before(place.text, line_start, &taken);
     if (s.command) {
         if (!list_goes_on(s.line, before_cursor, 0)) s.command = nullptr;
         s.n = taken + at;
