@@ -529,6 +529,17 @@ TEST(Settings, HashBangLineSetsTheMachine) {
         EXPECT_NE(r.log.find(c.config), std::string::npos) << r.log.substr(0, 200);
         EXPECT_NE(r.log.find("_setpixel"), std::string::npos) << "the #! line is a comment to the interpreter";
         EXPECT_FALSE(std::filesystem::exists(r.dir + "/stolen.png"));
+        // Its warnings are warnings: --strict fails the run for them, even when -q hides them.
+        const bool quiet = std::string(c.options) == "-q";
+        RunResult strict = run_zyp(std::string("--headless --png=p.png --strict ") + (quiet ? "" : c.options) + " s.zyp",
+                                   "", {{"s.zyp", std::string(c.first_line) + "\n.dot\n"}});
+        EXPECT_EQ(strict.status, strict.err.empty() ? 0 : 1) << strict.err;
+        if (quiet) {
+            EXPECT_NE(strict.err, "");
+            EXPECT_EQ(run_zyp("--headless --png=p.png --strict -q s.zyp", "", {{"s.zyp", std::string(c.first_line) + "\n.dot\n"}})
+                          .status,
+                      1);
+        }
     }
 }
 

@@ -273,7 +273,7 @@ int end_status(const PcSettings& s, int status, bool outputs_ok, bool nothing_ma
     if (s.strict) {
         if (const int signal_number = dos_signal_taken())
             status = 128 + signal_number;
-        else if (!status && (dos_warnings_given() || nothing_made))
+        else if (!status && (dos_warnings_given() || s.settings_warnings || nothing_made))
             status = 1;
     }
     if (!outputs_ok) status = 1;

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "dos/pc_input.h"
+#include "machine/adapters.h"
 #include "run/settings.h"
 
 struct PcSettings {
-    int16_t adapter = 8;
+    int16_t adapter = _VGA;
     int16_t monitor = -1;        // -1: the adapter's usual monitor
     int16_t memory_kb = 256;
     std::vector<std::string> scripts;   // read one after the other; none or "-": standard input
@@ -36,6 +37,7 @@ struct PcSettings {
     int tint = 0;                    // a monochrome monitor's phosphor: white, green, amber, paperwhite
     bool speaker_cone = false;       // the small speaker's sound, not the ideal square wave
     std::string notes;               // said once at the start: settings that do nothing in this run
+    int settings_warnings = 0;       // warned of before the run (the #! line's): they count for --strict
     bool lsp = false;                // serve the Language Server Protocol, run no script
 };
 

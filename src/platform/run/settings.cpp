@@ -380,6 +380,7 @@ void apply_hash_bang_words(std::vector<std::string> words, PcSettings* s, Given*
 // The first script's #! line, its warnings on standard error.
 void apply_hash_bang(const std::string& script, PcSettings* s, Given* g) {
     apply_hash_bang_words(hash_bang_words(script), s, g, [&](const std::string& text) {
+        s->settings_warnings++;
         if (!s->quiet) std::fprintf(stderr, "%s:1: warning: %s\n", script.c_str(), text.c_str());
     });
 }
