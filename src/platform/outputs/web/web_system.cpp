@@ -1,5 +1,6 @@
 // web_system.cpp: the system calls the browser's C library lacks. No signal arrives while a
-// wait blocks there, so ppoll is poll; a page saves no files, so nothing can be watched.
+// wait blocks there, so ppoll is poll; a page saves no files, so nothing can be watched; only
+// standard input is a terminal.
 #include <poll.h>
 #include <sys/inotify.h>
 
@@ -25,4 +26,12 @@ extern "C" int inotify_add_watch(int, const char*, uint32_t) {
 extern "C" int inotify_rm_watch(int, int) {
     errno = ENOSYS;
     return -1;
+}
+
+// Standard input is the page's keyboard, a terminal; standard output and error are the page's
+// list of messages, which shows no terminal's progress line or escapes.
+extern "C" int isatty(int fd) {
+    if (fd == 0) return 1;
+    errno = fd == 1 || fd == 2 ? ENOTTY : EBADF;
+    return 0;
 }
