@@ -255,9 +255,10 @@ TEST(TerminalSymbols, LinesTypedEditedAndPastedDraw) {
     t.keys("'.color WHITE' Enter '.fbx 250 160 750 480' Home Right Right Right o Enter");
     std::string why;
     EXPECT_TRUE(eventually([&] { return (why = box_shown(t, expected)).empty(); })) << why << "\n" << t.screen();
-    // A bracketed paste of three lines is three lines typed, the last ending the run.
-    t.run("set-buffer '.backdrop RED\n.backdrop BLUE\n.bye\n'");
-    t.run("paste-buffer -p -t 0");
+    // A bracketed paste of three lines is three lines typed, the last ending the run; a second
+    // paste that comes with it waits its turn.
+    t.run("set-buffer -b first '.backdrop RED\n.backdrop BLUE\n.bye\n' \\; paste-buffer -p -b first -t 0 \\; "
+          "set-buffer -b second '.backdrop GREEN\n' \\; paste-buffer -p -b second -t 0");
     EXPECT_TRUE(eventually([&] { return written(dir + "/status"); })) << t.screen();
     EXPECT_EQ(read_file(dir + "/status"), "status 0\n");
     EXPECT_EQ(pane_state(t), GIVEN_BACK);

@@ -44,6 +44,7 @@ constexpr int QUERY_MS = 100;            // a terminal that has not answered by 
 constexpr uint32_t ESCAPE_MS = 30;       // an Escape alone this long is the Escape key
 constexpr int GIVE_BACK_MS = 1000;       // the longest the last bytes may take at the end
 constexpr int TEXT_LINES_KEPT = 256;
+constexpr std::size_t KEYS_KEPT = 4096;  // events typed ahead, two for each character
 // A pixel protocol's cell size when the terminal tells none (a common one).
 constexpr int DEFAULT_CELL_W = 10, DEFAULT_CELL_H = 20;
 
@@ -457,6 +458,11 @@ void serve() {
         const ssize_t n = read(tty, buf, sizeof buf);
         if (n > 0) {
             keys.take(buf, static_cast<std::size_t>(n), false, &events);
+            // What is typed beyond the buffer, while the program does not read, is lost.
+            while (events.size() > KEYS_KEPT) {
+                if (events.back().kind == FRONT_END_PASTE && !keys.pasted.empty()) keys.pasted.pop_back();
+                events.pop_back();
+            }
             kept_since = now_ms();
             continue;
         }
@@ -507,6 +513,7 @@ void take_unasked() {
         while (!events.empty()) {
             const FrontEndEvent e = events.front();
             events.pop_front();
+            if (e.kind == FRONT_END_PASTE && !keys.pasted.empty()) keys.pasted.pop_front();
             console_unasked(e);
         }
         return;
@@ -575,8 +582,8 @@ FrontEndEvent on_next_event(bool timed, uint32_t deadline) {
 // A paste is what the terminal brought in brackets; there is no other clipboard to ask.
 char* on_clipboard(bool selection) {
     if (!selection || keys.pasted.empty()) return nullptr;
-    char* text = strdup(keys.pasted.c_str());
-    keys.pasted.clear();
+    char* text = strdup(keys.pasted.front().c_str());
+    keys.pasted.pop_front();
     return text;
 }
 

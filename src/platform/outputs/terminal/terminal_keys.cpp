@@ -94,10 +94,10 @@ void TerminalKeys::take(const char* data, std::size_t size, bool flush, std::deq
             i = end + std::strlen(PASTE_END);
             in_paste = false;
             // Terminals send the lines of a paste ended by CR, as Enter types them.
-            pasted.clear();
+            std::string& text = pasted.emplace_back();
             for (std::size_t k = 0; k < pasting.size(); k++) {
                 if (pasting[k] == '\r' && k + 1 < pasting.size() && pasting[k + 1] == '\n') continue;
-                pasted += pasting[k] == '\r' ? '\n' : pasting[k];
+                text += pasting[k] == '\r' ? '\n' : pasting[k];
             }
             pasting.clear();
             FrontEndEvent e;
