@@ -307,7 +307,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
                      output_to_stdout(s.log.c_str()) || output_to_stdout(s.video.c_str()));
     int status = 0;
     bool nothing_made = false, outputs_ok = false;
-    progress_start(plan.headless && !s.quiet && isatty(2));
+    progress_start(plan.headless && !s.quiet);
     try {
         status = run_program(plan, program, reset);
         progress_end();
