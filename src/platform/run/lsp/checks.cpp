@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "dos/pc_input.h"
+#include "dos/pc_services_run.h"
 #include "dos/signals.h"
 
 namespace {
