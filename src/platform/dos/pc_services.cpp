@@ -243,7 +243,7 @@ namespace {
 
 // Whether the user's locale (LC_ALL, LC_CTYPE, LANG) is UTF-8, looked up once without changing
 // the program's own locale, under which the script's bytes are read.
-bool terminal_is_utf8() {
+bool locale_is_utf8() {
     static const int utf8 = [] {
         const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
         if (!user) return 0;
@@ -262,7 +262,7 @@ bool terminal_is_utf8() {
 void quote_line(const char* bytes, std::size_t length, bool utf8_line, char* quote, std::size_t size) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* end = p + length;
-    const bool to_utf8 = terminal_is_utf8();
+    const bool to_utf8 = locale_is_utf8();
     std::size_t n = 0;
     while (p < end && n + 4 < size) {
         uint32_t cp = *p;
