@@ -21,10 +21,17 @@
 #include "zyp_limits.h"
 #include "machine/machine.h"
 #include "dos/pc_input.h"
+#include "dos/pc_services_run.h"
 #include "dos/progress.h"
 #include "dos/signals.h"
 
 // ---- clock and waits ----
+
+namespace {
+bool first_wait_served = false;   // the run's first wait is over at once: the clock jumps
+}  // namespace
+
+void dos_first_wait_served(bool served) { first_wait_served = served; }
 
 uint32_t dos_clock_ms() {
     dos_poll_signals();
@@ -48,9 +55,9 @@ void dos_idle_until(uint32_t target_ms) {
         }
         return;
     }
-    if (machine.first_wait_served) {
+    if (first_wait_served) {
         // A rerun's start pause was served by the run before it: the clock moves past it.
-        machine.first_wait_served = false;
+        first_wait_served = false;
         const int32_t left = static_cast<int32_t>(target_ms - machine_clock());
         if (left > 0) machine.start_time -= std::chrono::milliseconds(left);
         return;
@@ -113,8 +120,12 @@ uint32_t pace_ms = 0;
 bool line_handed = false;   // a line was read and the program has handled it by the next read
 
 inline long next_line(char** line, std::size_t* capacity) {
-    // A script read with no front end and no signal waiting: the line itself.
-    if (!dos_any_signal && !front_end.poll && !front_end.next_event) {
+    // A script read with no front end and no signal waiting: the line itself. A front end
+    // that only polls (the page keeping itself alive on the virtual clock) is served every
+    // POLL_EVERY lines: serving is a call out of the module there, dearer than a short line.
+    constexpr unsigned POLL_EVERY = 64;
+    static unsigned unserved = 0;
+    if (!dos_any_signal && !front_end.next_event && (!front_end.poll || ++unserved % POLL_EVERY)) {
         const long n = pc_input_line(line, capacity);
         if (n != PC_INPUT_INTERRUPTED) return n;
     }
@@ -236,7 +247,7 @@ namespace {
 
 // Whether the user's locale (LC_ALL, LC_CTYPE, LANG) is UTF-8, looked up once without changing
 // the program's own locale, under which the script's bytes are read.
-bool terminal_is_utf8() {
+bool locale_is_utf8() {
     static const int utf8 = [] {
         const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
         if (!user) return 0;
@@ -255,7 +266,7 @@ bool terminal_is_utf8() {
 void quote_line(const char* bytes, std::size_t length, bool utf8_line, char* quote, std::size_t size) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* end = p + length;
-    const bool to_utf8 = terminal_is_utf8();
+    const bool to_utf8 = locale_is_utf8();
     std::size_t n = 0;
     while (p < end && n + 4 < size) {
         uint32_t cp = *p;

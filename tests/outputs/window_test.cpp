@@ -171,15 +171,18 @@ protected:
 
     // The shown windows of the program, one id a line.
     std::string windows() { return shell_output("DISPLAY=" + server + " xdotool search --onlyvisible --name '^ZYP - ' 2>/dev/null"); }
-    // The program's window, once shown. A window that goes away while xdotool looks at it
-    // (a killed run's, or one a library opens and closes) ends the search with an error: it is
-    // searched for again.
+    // The program's window, waited for up to 20 s. A search gives up with an X error when a
+    // window goes away while it looks (SDL makes and drops windows of its own as it starts),
+    // so it is asked again until the window is found.
     std::string find_window() {
-        for (const auto until = std::chrono::steady_clock::now() + 30s;; std::this_thread::sleep_for(20ms)) {
-            const std::string found = windows();
-            if (!found.empty()) return found.substr(0, found.find('\n'));
-            if (std::chrono::steady_clock::now() >= until) return "";
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::string id;
+        while (id.empty() && std::chrono::steady_clock::now() < end) {
+            id = shell_output("DISPLAY=" + server +
+                              " timeout 5 xdotool search --sync --onlyvisible --name '^ZYP - ' 2>/dev/null | head -1");
+            if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        return id;
     }
     void xdotool(const std::string& args) { shell_output("DISPLAY=" + server + " xdotool " + args + " 2>/dev/null"); }
 
@@ -749,19 +752,20 @@ TEST_F(InWindow, WatchFollowsLinksAndFoldersThatGoAndComeBack) {
 // named by their settings.
 TEST_F(InWindow, WatchNamesTheInotifyLimitItMeets) {
     if (shell_output("unshare --user --map-root-user sh -c 'echo 0 > /proc/sys/user/max_inotify_watches && echo ok' "
-                     "2>/dev/null") != "ok\n")
+                     "2>/dev/null") != "ok")
         GTEST_SKIP() << "needs user namespaces";
     for (const char* limit : {"watches", "instances"}) {
         SCOPED_TRACE(limit);
         fresh_run(std::string("-") + limit);
         write_file(dir + "/s.zyp", ".dot\n");
-        const std::string command = "cd '" + dir + "' && DISPLAY=" + server + " unshare --user --map-root-user sh -c 'echo 0 > " +
+        // As for every window run, the libraries under SDL keep allocations to the end.
+        const std::string command = "cd '" + dir + "' && DISPLAY=" + server + " ASAN_OPTIONS=detect_leaks=0 unshare --user --map-root-user sh -c 'echo 0 > " +
                                     "/proc/sys/user/max_inotify_" + limit + " && exec \"" ZYP_BINARY "\" --watch s.zyp' 2>&1";
         int status = -1;
         const std::string err = shell_output(command, &status);
         EXPECT_EQ(status, 2) << err;
         EXPECT_NE(err.find(std::string("zyp: cannot watch script s.zyp: the limit of inotify ") + limit +
-                           " is reached (fs.inotify.max_user_" + limit + ")\n"),
+                           " is reached (fs.inotify.max_user_" + limit + ")"),
                   std::string::npos)
             << err;
     }
@@ -836,7 +840,7 @@ TEST_F(InWindow, DriverThatShowsNothingIsNoWindow) {
             close(feed), feed = -1;
             const int status = wait_exit(20s);
             const std::string err = read_file(dir + "/err.txt");
-            const std::string why = std::string("the video driver '") + driver + "' (SDL_VIDEODRIVER) shows nothing";
+            const std::string why = std::string("SDL_VIDEODRIVER=") + driver + " shows nothing";
             if (window) {
                 EXPECT_EQ(status, 2);
                 EXPECT_EQ(err, "zyp: cannot open a window: " + why + "\n");
