@@ -98,6 +98,9 @@ protected:
         return "";
     }
     static void SetUpTestSuite() {
+        // A run that ends before it reads its input leaves the test's writes to a closed pipe:
+        // an error to look at, not the end of the test process.
+        signal(SIGPIPE, SIG_IGN);
         if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0) return;
         x_display = start_server(&xvfb_pid);
     }
@@ -836,7 +839,10 @@ TEST_F(InWindow, DriverThatShowsNothingIsNoWindow) {
             setenv("SDL_VIDEODRIVER", driver, 1);
             start(window ? "--window" : "");
             unsetenv("SDL_VIDEODRIVER");
-            send(".circle\n");
+            // Refusing the window, the run ends before it reads: the line may find no reader.
+            if (write(feed, ".circle\n", 8) != 8) {
+                EXPECT_TRUE(window) << "headless, the run reads its script";
+            }
             close(feed), feed = -1;
             const int status = wait_exit(20s);
             const std::string err = read_file(dir + "/err.txt");
@@ -884,7 +890,10 @@ TEST_F(InWindow, UnreachableDisplayIsAnErrorOrHeadless) {
             fresh_run(std::string("-") + (display[0] == ':' ? "999" : display) + (window ? "-window" : ""));
             server = display;
             start(window ? "--window" : "");
-            send(".circle\n");
+            // Refusing the window, the run ends before it reads: the line may find no reader.
+            if (write(feed, ".circle\n", 8) != 8) {
+                EXPECT_TRUE(window) << "headless, the run reads its script";
+            }
             close(feed), feed = -1;
             const int status = wait_exit(20s);
             const std::string err = read_file(dir + "/err.txt");
