@@ -48,7 +48,7 @@ std::string row_text(const Picture& p, int row) {
     for (int col = 0; col * 8 + 8 <= p.width; col++) {
         char found = '?';
         for (int ch = 0x20; ch < 0x7F && found == '?'; ch++) {
-            const uint8_t* glyph = font_glyph(16, static_cast<uint8_t>(ch));
+            const uint8_t* glyph = glyphs_bitmap(16, static_cast<uint8_t>(ch));
             bool same = true;
             for (int y = 0; y < 16 && same; y++)
                 for (int x = 0; x < 8 && same; x++)
@@ -518,7 +518,7 @@ TEST_F(InWindow, WindowShowsTheVideoFramePixelForPixel) {
 // under the screen, in the PC's 8 x 16 font; the picture file knows nothing of it.
 TEST_F(InWindow, WithoutATerminalTheProgramsTextsShowUnderTheScreen) {
     std::string error;
-    ASSERT_TRUE(font_load(&error)) << error;
+    ASSERT_TRUE(glyphs_load(&error)) << error;
     const std::string script = ".fbox 0 0 300 300\n.require cga\n";
     start("--window --log=log.txt --png=p.png");
     send(script);
@@ -534,7 +534,7 @@ TEST_F(InWindow, WithoutATerminalTheProgramsTextsShowUnderTheScreen) {
         for (size_t c = 0; c < n && x0 + int(c + 1) * 8 <= shown.width; c++) {
             char found = '?';
             for (int ch = 0x20; ch < 0x7F && found == '?'; ch++) {
-                const uint8_t* glyph = font_glyph(16, static_cast<uint8_t>(ch));
+                const uint8_t* glyph = glyphs_bitmap(16, static_cast<uint8_t>(ch));
                 bool same = true;
                 for (int y = 0; y < 16 && same; y++)
                     for (int x = 0; x < 8 && same; x++)
@@ -962,7 +962,7 @@ TEST_F(InWindow, LostDisplayEndsTheRunWithEveryOutput) {
 
 TEST_F(InWindow, TypedLinesEchoOnThePromptRowFromItsCursor) {
     std::string error;
-    ASSERT_TRUE(font_load(&error)) << error;
+    ASSERT_TRUE(glyphs_load(&error)) << error;
     start("--window --log=log.txt", true);
     std::string id = find_window();
     ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
