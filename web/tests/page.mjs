@@ -4,7 +4,9 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
 import puppeteer from 'puppeteer-core';
+import { OUTPUT } from './native.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const DIST = process.env.ZYP_WEB_DIST || path.resolve(here, '../../build-web/dist');
@@ -35,7 +37,8 @@ export async function openPage({ width = 1280, height = 800 } = {}) {
     args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
   });
   const problems = [];
-  const open = async (at = url) => {
+  // The page opens drawing an example; intro: false stops it at once, for the prompt.
+  const open = async (at = url, { intro = false } = {}) => {
     const page = await browser.newPage();
     await page.setViewport({ width, height });
     page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') problems.push(`${m.type()}: ${m.text()}`); });
@@ -44,6 +47,7 @@ export async function openPage({ width = 1280, height = 800 } = {}) {
     page.on('response', (r) => { if (r.status() >= 400) problems.push(`${r.status()}: ${r.url()}`); });
     await page.goto(at);
     await page.evaluate(() => window.zyp.ready);
+    if (!intro && !new URL(at).hash) await page.evaluate(() => window.zyp.stop());
     return page;
   };
   const close = async () => {
@@ -52,3 +56,26 @@ export async function openPage({ width = 1280, height = 800 } = {}) {
   };
   return { url, open, problems, close };
 }
+
+// Polls check until it is true; fails after ms. A function of the page's is run in page.
+export async function until(page, check, ms, what) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if (await (check.length ? check(page) : page.evaluate(check))) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  await page.screenshot({ path: path.join(OUTPUT, `failed-${what.replace(/\W+/g, '-')}.png`) });
+  assert.fail(`timed out waiting for ${what}`);
+}
+
+// Whether the page's screen is the native picture of script, index for index.
+export async function screenIs(page, expected) {
+  return page.evaluate((w, h, pixels, rgb) => {
+    const s = window.zyp.screen();
+    if (!s || s.width !== w || s.height !== h || rgb.some((c, i) => s.rgb[i] !== c)) return false;
+    const want = atob(pixels);
+    for (let i = 0; i < want.length; i++) if (s.pixels[i] !== want.charCodeAt(i)) return false;
+    return true;
+  }, expected.width, expected.height, Buffer.from(expected.pixels).toString('base64'), expected.rgb);
+}
+
