@@ -1,7 +1,7 @@
 #!/bin/sh
 # fuzz.sh [SECONDS]: builds the libFuzzer targets (clang, ASan, UBSan) and runs each for
-# SECONDS (default 60) on every core, the scripts seeded from tests/corpus and the command lines
-# from fuzz/settings_seeds.
+# SECONDS (default 60) on every core, the scripts seeded from tests/corpus, the command lines
+# from fuzz/settings_seeds and the language server's input from fuzz/lsp_seeds.
 # Exits non-zero on any crash, hang or memory blow-up; the input that caused it is left in
 # build-fuzz/findings (emptied at the start of each run).
 set -e
@@ -16,8 +16,8 @@ if [ -f build-fuzz/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++'
 fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYP_FUZZ=ON -DZYP_TESTS=OFF \
   -DZYP_BENCH=OFF -DZYP_SANITIZE=OFF -DZYP_SCALAR=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target fuzz_script fuzz_settings
-mkdir -p build-fuzz/findings build-fuzz/corpus/script build-fuzz/corpus/settings
+cmake --build build-fuzz -j"$jobs" --target fuzz_script fuzz_settings fuzz_lsp
+mkdir -p build-fuzz/findings build-fuzz/corpus/script build-fuzz/corpus/settings build-fuzz/corpus/lsp
 rm -f build-fuzz/findings/*
 failed=0
 
@@ -36,6 +36,7 @@ fuzz() {
 }
 fuzz fuzz_script script tests/corpus -dict=fuzz/script.dict
 fuzz fuzz_settings settings fuzz/settings_seeds -dict=fuzz/settings.dict
+fuzz fuzz_lsp lsp fuzz/lsp_seeds
 if [ -n "$(ls build-fuzz/findings)" ]; then
   echo "fuzz.sh: findings:" >&2
   ls -l build-fuzz/findings >&2

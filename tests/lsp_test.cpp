@@ -254,12 +254,12 @@ const HoverCase HOVER_CASES[] = {
     {"switch", ".trace on\n", 0, 8, {"**ON**: switches it on"}},
     {"unscaled_number", ".ellipse 600 0.5 30\n", 0, 14, {"**ratio** (default 1.0), the second axis over the first"}},
     // Coordinates: the pixel the run's scales make of them.
-    {"x_on_vga", ".dot 1000 640\n", 0, 6, {"**x** (default 0)", "1000 is device column 639 on the vga's 640 x 480 screen."}},
-    {"y_after_aspect", ".aspect 2\n.dot 500 320\n", 1, 10, {"320 is device row 319 on the vga's"}},
+    {"x_on_vga", ".dot 1000 640\n", 0, 6, {"**x** (default 0)", "1000 becomes device x 639 on the vga's 640 x 480 screen."}},
+    {"y_after_aspect", ".aspect 2\n.dot 500 320\n", 1, 10, {"320 becomes device y 319 on the vga's"}},
     {"hash_bang_adapter", "#!/usr/bin/env -S zyp --adapter=cga\n.dot 500 100\n", 1, 6,
-     {"500 is device column 159 on the cga's 320 x 200 screen."}},
-    {"list_going_on", ".polygon 10 20\n# between\n1000 640 -1\n", 2, 6, {"**y**", "640 is device row 319"}},
-    {"wrapped_to_16_bits", ".dot 70000\n", 0, 6, {"4464 is device column 2852", "off the screen"}},
+     {"500 becomes device x 159 on the cga's 320 x 200 screen."}},
+    {"list_going_on", ".polygon 10 20\n# between\n1000 640 -1\n", 2, 6, {"**y**", "640 becomes device y 319"}},
+    {"wrapped_to_16_bits", ".dot 70000\n", 0, 6, {"4464 becomes device x 2852", "off the screen"}},
     {"never_reached", ".bye\n.dot 1 1\n", 1, 5, {"The run ends before this line."}},
     {"after_the_list", ".polygon 10 -1 20\n", 0, 15, {}},
     {"unknown_command", ".foo 1 2\n", 0, 2, {}},
@@ -482,16 +482,17 @@ TEST(Lsp, AFloodOfChangesEndsCheckedAtTheLastVersion) {
 
 TEST(Lsp, ARunLongerThanTheTimeLimitIsCutWithANote) {
     Server s;
-    s.initialize({{"timeLimit", 50}});
+    s.initialize({{"timeLimit", 500}});
+    // Some 10 s of drawing: each ellipse a polygon of 360 vertices, filled.
     std::string slow = ".foo\n";
-    for (int i = 0; i < 100000; i++) slow += ".fcircle 500 300 300\n";
+    for (int i = 0; i < 100000; i++) slow += ".fellipse 900 0.7 30 1 500 300\n";
     s.open(slow);
     const json d = s.diagnostics(1);
     ASSERT_FALSE(d.is_null());
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(d[0]["message"], "unknown command");
     EXPECT_EQ(d[1]["severity"], 3);
-    EXPECT_EQ(d[1]["message"], "not checked from here: the run took longer than 50 ms");
+    EXPECT_EQ(d[1]["message"], "not checked from here: the run took longer than 500 ms");
     EXPECT_EQ(d[1]["range"]["end"]["line"], 100000);
 }
 

@@ -79,3 +79,25 @@ TEST(Module, ACutShortModuleIsRefusedByItsHeaders) {
         EXPECT_FALSE(fs::exists(dir / "v.mp4"));
     }
 }
+
+// WAV is the program's own: a zyp with no module beside it writes the same file as one with all.
+TEST(Module, WavNeedsNoModule) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::current_path() / "runs" / "wav-alone";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy_file(ZYP_BUILD_DIR "/zyp", dir / "zyp");
+    const std::string script = ".beep 0.3 440\n.beep 0.2 0\n.beep 0.25 1000\n";
+    write_file((dir / "in.zyp").string(), script);
+    for (const char* speaker : {"square", "cone"}) {
+        SCOPED_TRACE(speaker);
+        const std::string command = "cd '" + dir.string() + "' && " ZYP_EMULATOR " ./zyp -q --speaker=" + speaker +
+                                    " --audio=s.wav in.zyp > out.txt 2> err.txt; echo $? > rc.txt";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(read_file((dir / "rc.txt").string()), "0\n") << read_file((dir / "err.txt").string());
+        const RunResult all = run_zyp(std::string("-q --speaker=") + speaker + " --audio=s.wav", script);
+        const std::string alone = read_file((dir / "s.wav").string());
+        EXPECT_EQ(alone.size(), 44u + 2u * 44100u * 1350u / 1000u);   // the start-up pause too
+        EXPECT_TRUE(alone == read_file(all.dir + "/s.wav"));
+    }
+}

@@ -720,6 +720,8 @@ TEST(Signals, CutShortKeepsEveryEarlierFile) {
         // The run is over and its picture waits for the FIFO's reader: what is not in place yet
         // never will be.
         {"picture-to-fifo", SIGTERM, {"--png=ff", "--log=l.txt", "in.zyp"}, false, 143},
+        // Before the run, the log's FIFO waiting for its reader.
+        {"log-fifo-before-the-run", SIGHUP, {"--log=ff", "--png=p.png", "in.zyp"}, false, 129},
     };
     signal(SIGPIPE, SIG_IGN);
     for (const auto& c : cases) {

@@ -227,6 +227,10 @@ TEST(TerminalSymbols, ThePictureStandsWhereTheScreenHasIt) {
     std::string why;
     EXPECT_TRUE(eventually([&] { return (why = box_shown(t, expected)).empty(); })) << why << "\n" << t.screen();
     EXPECT_EQ(t.show("#{alternate_on} #{cursor_flag}"), "1 0");
+    // A smaller terminal: drawn again to fit it.
+    t.run("resize-window -t 0 -x 60 -y 20");
+    EXPECT_TRUE(eventually([&] { return t.show("#{pane_width}") == "60" && (why = box_shown(t, expected)).empty(); }))
+        << why << "\n" << t.screen();
     t.keys("x");   // the key wait at the end of the script
     EXPECT_TRUE(eventually([&] { return written(dir + "/status"); }));
     EXPECT_EQ(read_file(dir + "/status"), "status 0\n");
@@ -587,6 +591,20 @@ TEST(TerminalPictures, ALostTerminalEndsTheRun) {
     PtyRun r = run_in_pty(dir, "--terminal=sixel box.zyp", term);
     EXPECT_NE(r.status, -1);
     EXPECT_LT(Clock::now() - start, 5s);
+}
+
+}  // namespace
+
+namespace {
+
+// Asked for where standard output is no terminal: refused before the run, nothing written.
+TEST(TerminalPictures, WithoutATerminalItIsRefused) {
+    NEED_TERMINAL();
+    RunResult r = run_zyp("--terminal=sixel --png=p.png", BOX_SCRIPT);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zyp: cannot draw in the terminal: standard output is not a terminal\n");
+    EXPECT_FALSE(fs::exists(r.dir + "/p.png"));
+    EXPECT_FALSE(fs::exists(r.dir + "/log.txt"));
 }
 
 }  // namespace

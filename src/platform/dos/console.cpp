@@ -49,6 +49,14 @@ void remember(const char* line, std::size_t length) {
     history[history_count++] = copy;
 }
 
+// The front end's next event; the real clock's listeners are told the time around the wait.
+FrontEndEvent next_event(bool timed, uint32_t deadline_ms) {
+    machine_clock_tell();
+    const FrontEndEvent e = front_end.next_event(timed, deadline_ms);
+    machine_clock_tell();
+    return e;
+}
+
 uint8_t character_of(const FrontEndEvent& e) { return static_cast<uint8_t>(e.key & 0xFF); }
 uint8_t scan_of(const FrontEndEvent& e) { return static_cast<uint8_t>(e.key >> 8); }
 
@@ -252,7 +260,7 @@ long console_read_line(char** line, std::size_t* capacity) {
             pasted = nullptr;
             show_echo(*line, ed.length, ed.pos);
         }
-        const FrontEndEvent e = front_end.next_event(false, 0);
+        const FrontEndEvent e = next_event(false, 0);
         switch (e.kind) {
         case FRONT_END_TIMEOUT: continue;
         case FRONT_END_INTERRUPTED: return ed.finish(PC_INPUT_INTERRUPTED);
@@ -279,7 +287,7 @@ long console_wait_key() {
     if (front_end.key_wait) front_end.key_wait(true);
     long key = PC_INPUT_INTERRUPTED;
     for (bool waiting = true; waiting;) {
-        const FrontEndEvent e = front_end.next_event(false, 0);
+        const FrontEndEvent e = next_event(false, 0);
         switch (e.kind) {
         case FRONT_END_INTERRUPTED: waiting = false; break;
         case FRONT_END_GONE:
@@ -299,7 +307,7 @@ long console_wait_key() {
 
 void console_idle_until(uint32_t target_ms) {
     for (;;) {
-        const FrontEndEvent e = front_end.next_event(true, target_ms);
+        const FrontEndEvent e = next_event(true, target_ms);
         if (e.kind == FRONT_END_TIMEOUT || e.kind == FRONT_END_INTERRUPTED || e.kind == FRONT_END_GONE) return;
         console_unasked(e);
     }

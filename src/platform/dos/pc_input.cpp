@@ -201,6 +201,7 @@ bool refill(bool* interrupted) {
             pollfd p{input_fd, POLLIN, 0};
             const int r = poll(&p, 1, 16);
             if (r == 0 || (r < 0 && errno == EINTR)) {
+                machine_clock_tell();
                 idle_hook();
                 continue;
             }
@@ -211,7 +212,7 @@ bool refill(bool* interrupted) {
         ssize_t n = read(input_fd, block, sizeof block);
         // Served on every block too, not only when none is ready: an endless line (a device,
         // a pipe that never pauses) must not leave the window's keys unread.
-        if (idle_hook) idle_hook();
+        if (idle_hook) machine_clock_tell(), idle_hook();
         if (n > 0) {
             bytes_read += static_cast<uint64_t>(n);
             cursor = block_start = block;

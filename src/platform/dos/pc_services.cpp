@@ -34,11 +34,11 @@ uint32_t dos_clock_ms() {
 void dos_idle_until(uint32_t target_ms) {
     dos_poll_signals();
     if (machine.headless) {
-        if (!machine_clock_watcher) {
+        if (!machine_clock_listened()) {
             machine_clock_advance(target_ms);
             return;
         }
-        // A watcher (the video) works for every step of the clock: a long wait moves it in
+        // A listener (the video) works for every step of the clock: a long wait moves it in
         // short steps, and a signal stops it where it stands, so that it acts at once.
         constexpr uint32_t STEP_MS = 5;
         while (static_cast<int32_t>(target_ms - machine_clock()) > 0 && !dos_any_signal) {
@@ -89,6 +89,7 @@ namespace {
     for (;;) {
         dos_poll_signals();
         if (front_end.poll) {
+            machine_clock_tell();
             front_end.poll();
             dos_poll_signals();
         }

@@ -35,8 +35,13 @@ void size_text(char* out, std::size_t n, uint64_t bytes) {
 
 }  // namespace
 
-void progress_start(bool on) {
-    progress_on = on;
+void progress_start(bool wanted) {
+#ifdef __EMSCRIPTEN__
+    progress_on = false;   // the page's standard error is a list of messages, not a terminal
+    (void)wanted;
+#else
+    progress_on = wanted && isatty(2);
+#endif
     shown = false;
     frames = -1;
     drawn_at = 0;

@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
-// Starts the run's clock; the line shows only when shown (a terminal, not --quiet, headless).
-void progress_start(bool shown);
+// Starts the run's clock; the line shows only when wanted (headless, not --quiet) and standard
+// error is a terminal.
+void progress_start(bool wanted);
 // The video's frames so far; redraws when due.
 void progress_frames(int64_t frames);
 // Redraws when due: called at every line read and every frame made.

@@ -65,7 +65,10 @@ int16_t _setvideomode(int16_t mode) {
     if (!machine_accepts_mode(mode)) return 0;
     if (machine_in_graphics()) machine_take_snapshot();
     machine_set_mode(mode);
-    if (front_end.mode_changed) front_end.mode_changed();
+    if (front_end.mode_changed) {
+        machine_clock_tell();
+        front_end.mode_changed();
+    }
     return machine.info.text_rows;
 }
 

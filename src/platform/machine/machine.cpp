@@ -185,11 +185,39 @@ uint32_t machine_clock() {
         std::chrono::duration_cast<std::chrono::milliseconds>(now - machine.start_time).count());
 }
 
-void (*machine_clock_watcher)(uint32_t, uint32_t) = nullptr;
+namespace {
+constexpr int MAX_CLOCK_LISTENERS = 4;
+clock_listener clock_listeners[MAX_CLOCK_LISTENERS];
+int clock_listener_count = 0;
+
+void tell_clock(uint32_t from_ms, uint32_t to_ms) {
+    for (int i = 0; i < clock_listener_count; i++) clock_listeners[i](from_ms, to_ms);
+}
+}  // namespace
+
+void machine_clock_add_listener(clock_listener listener) {
+    if (clock_listener_count < MAX_CLOCK_LISTENERS) clock_listeners[clock_listener_count++] = listener;
+}
+
+void machine_clock_remove_listener(clock_listener listener) {
+    for (int i = 0; i < clock_listener_count; i++)
+        if (clock_listeners[i] == listener) {
+            clock_listeners[i] = clock_listeners[--clock_listener_count];
+            return;
+        }
+}
+
+bool machine_clock_listened() { return clock_listener_count > 0; }
+
+void machine_clock_tell() {
+    if (machine.headless || !clock_listener_count) return;
+    const uint32_t now = machine_clock();
+    tell_clock(now, now);
+}
 
 void machine_clock_advance(uint32_t target_ms) {
     if (static_cast<int32_t>(target_ms - machine.clock_ms) <= 0) return;
-    if (machine_clock_watcher) machine_clock_watcher(machine.clock_ms, target_ms);
+    tell_clock(machine.clock_ms, target_ms);
     machine.clock_ms = target_ms;
 }
 

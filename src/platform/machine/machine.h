@@ -113,7 +113,16 @@ uint32_t machine_clock();
 // Moves the virtual clock on to target_ms (never back). What records the screen over time
 // (the video) is told first, while the screen still stands as it did until then.
 void machine_clock_advance(uint32_t target_ms);
-extern void (*machine_clock_watcher)(uint32_t from_ms, uint32_t to_ms);
+// Told that the clock moved from from_ms to to_ms, as the speaker's listeners are told of its
+// tones: headless at every advance, before the clock moves; on the real clock, which moves by
+// itself, at every line, around every wait and at every mode change (machine_clock_tell), from
+// now to now.
+using clock_listener = void (*)(uint32_t from_ms, uint32_t to_ms);
+void machine_clock_add_listener(clock_listener listener);
+void machine_clock_remove_listener(clock_listener listener);
+bool machine_clock_listened();
+// On the real clock: tells the listeners the time now. Headless, nothing: the advance tells.
+void machine_clock_tell();
 
 
 

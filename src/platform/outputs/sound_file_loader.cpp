@@ -1,5 +1,6 @@
-// sound_file_loader.cpp: the sound file's name and output, and its writer, loaded with
-// libsndfile and its codecs only when a run writes sound.
+// sound_file_loader.cpp: the sound file's name and output, and its writer: WAV the program's
+// own (wav_file.h), the other formats libsndfile's, loaded with its codecs only when a run
+// writes one of them.
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -7,28 +8,41 @@
 #include "outputs/module.h"
 #include "outputs/output_file.h"
 #include "outputs/sound_file.h"
+#include "outputs/sound_file_module.h"
+#include "outputs/wav_file.h"
 
 namespace {
 
+struct Writer {
+    decltype(&zyp_module_sound_file_open) open = nullptr;
+    decltype(&zyp_module_sound_file_is_open) is_open = nullptr;
+    decltype(&zyp_module_sound_file_speaker) speaker = nullptr;
+    decltype(&zyp_module_sound_file_close) close = nullptr;
+    decltype(&zyp_module_sound_file_reset) reset = nullptr;
+};
+const Writer WAV_WRITER{wav_file_open, wav_file_is_open, wav_file_speaker, wav_file_close, wav_file_reset};
 void* module = nullptr;
-bool (*open_file)(int, int, uint64_t, bool, std::string*) = nullptr;
-bool (*is_open)() = nullptr;
-void (*speaker)(uint32_t, double) = nullptr;
-bool (*close_file)(uint32_t, std::string*) = nullptr;
-void (*reset)() = nullptr;
+Writer module_writer;
+const Writer* writer = nullptr;   // the last file's
 
 OutputFile output;
 SoundFormat format = SOUND_NONE;
 
+// The writer of the format prepared.
 bool load(std::string* error) {
+    if (format == SOUND_WAV) {
+        writer = &WAV_WRITER;
+        return true;
+    }
     if (!module)
         module = module_load_symbols("zyp_audio",
-                                     {{"zyp_module_sound_file_open", &open_file},
-                                      {"zyp_module_sound_file_is_open", &is_open},
-                                      {"zyp_module_sound_file_speaker", &speaker},
-                                      {"zyp_module_sound_file_close", &close_file},
-                                      {"zyp_module_sound_file_reset", &reset}},
+                                     {{"zyp_module_sound_file_open", &module_writer.open},
+                                      {"zyp_module_sound_file_is_open", &module_writer.is_open},
+                                      {"zyp_module_sound_file_speaker", &module_writer.speaker},
+                                      {"zyp_module_sound_file_close", &module_writer.close},
+                                      {"zyp_module_sound_file_reset", &module_writer.reset}},
                                      error);
+    if (module) writer = &module_writer;
     return module != nullptr;
 }
 
@@ -79,7 +93,7 @@ bool sound_file_start(std::string* error, uint64_t frame_limit, bool cone) {
         *error = "no sound file prepared";
         return false;
     }
-    if (load(error) && open_file(output.fd, format, frame_limit ? frame_limit : sound_file_frame_limit(format), cone, error))
+    if (load(error) && writer->open(output.fd, format, frame_limit ? frame_limit : sound_file_frame_limit(format), cone, error))
         return true;
     output_abandon(&output);
     return false;
@@ -89,10 +103,10 @@ bool sound_file_open(const char* path, std::string* error, uint64_t frame_limit,
     return sound_file_create(path, error) && sound_file_start(error, frame_limit, cone);
 }
 
-bool sound_file_is_open() { return module && is_open(); }
+bool sound_file_is_open() { return writer && writer->is_open(); }
 
 void sound_file_speaker(uint32_t ms, double frequency_hz) {
-    if (module) speaker(ms, frequency_hz);
+    if (writer) writer->speaker(ms, frequency_hz);
 }
 
 bool sound_file_finish(uint32_t end_ms, std::string* error) {
@@ -101,7 +115,7 @@ bool sound_file_finish(uint32_t end_ms, std::string* error) {
         output_abandon(&output);
         return false;
     }
-    if (!close_file(end_ms, error)) {
+    if (!writer->close(end_ms, error)) {
         output_abandon(&output);
         return false;
     }
@@ -115,6 +129,6 @@ bool sound_file_close(uint32_t end_ms, std::string* error) {
 }
 
 void sound_file_reset() {
-    if (module) reset();
+    if (writer) writer->reset();
     output_abandon(&output);
 }

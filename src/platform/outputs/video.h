@@ -20,10 +20,9 @@ struct VideoSettings {
 // Prepares the file, written whole or not at all (output_file.h): the start-up check.
 bool video_create(const char* path, std::string* error);
 // Starts the video in the file prepared: the encoders load and start while the run goes on,
-// and a failure there shows at video_finish. From then on the clock's moves make the frames:
-// headless through machine_clock_watcher; in a window, where the clock is real, at the front
-// end's poll (every line the read loop reads), around its waits and at every mode change, each
-// frame due by then showing the screen as it stands then.
+// and a failure there shows at video_finish. From then on the clock's moves make the frames,
+// the video listening to the machine's clock (machine_clock_add_listener) headless and on the
+// real clock alike, each frame due by then showing the screen as it stands then.
 bool video_start(const VideoSettings& settings, std::string* error);
 // Whether a video was started and is not closed yet.
 bool video_is_open();

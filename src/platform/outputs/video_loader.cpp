@@ -11,19 +11,19 @@
 #include <cerrno>
 #include <cstring>
 
-#include "machine/front_end.h"
 #include "machine/machine.h"
 #include "outputs/output_file.h"
 #include "outputs/module.h"
+#include "outputs/video_module.h"
 
 namespace {
 
 void* module = nullptr;
-bool (*open_video)(int, bool, int, const VideoSettings*, std::string*) = nullptr;
-void (*clock_moved)(uint32_t, uint32_t) = nullptr;
-void (*speaker)(uint32_t, double) = nullptr;
-bool (*close_video)(uint32_t, bool*, std::string*) = nullptr;
-void (*reset)() = nullptr;
+decltype(&zyp_module_video_open) open_video = nullptr;
+decltype(&zyp_module_video_clock) clock_moved = nullptr;
+decltype(&zyp_module_video_speaker) speaker = nullptr;
+decltype(&zyp_module_video_close) close_video = nullptr;
+decltype(&zyp_module_video_reset) reset = nullptr;
 
 OutputFile output;
 VideoFormat format = VIDEO_NONE;
@@ -77,47 +77,7 @@ void on_clock(uint32_t from_ms, uint32_t to_ms) {
     if (frames_due() && ready()) clock_moved(from_ms, to_ms);
 }
 
-// In a window the clock is real and never moves through machine_clock_advance: the frames due
-// are made at the front end's hooks, which the run calls at every line, around every wait and
-// at every mode change.
-FrontEnd window_hooks;   // the window's own, called after the frames
-bool hooked = false;
-
-void catch_up() {
-    const uint32_t now = machine_clock();
-    on_clock(now, now);
-}
-void on_poll() {
-    catch_up();
-    window_hooks.poll();
-}
-FrontEndEvent on_next_event(bool timed, uint32_t deadline_ms) {
-    catch_up();
-    FrontEndEvent e = window_hooks.next_event(timed, deadline_ms);
-    catch_up();
-    return e;
-}
-void on_mode_changed() {
-    catch_up();
-    window_hooks.mode_changed();
-}
-
-void hook_window() {
-    window_hooks = front_end;
-    if (front_end.poll) front_end.poll = on_poll;
-    if (front_end.next_event) front_end.next_event = on_next_event;
-    if (front_end.mode_changed) front_end.mode_changed = on_mode_changed;
-    hooked = true;
-}
-
-void unhook() {
-    if (machine_clock_watcher == on_clock) machine_clock_watcher = nullptr;
-    if (!hooked) return;
-    if (front_end.poll == on_poll) front_end.poll = window_hooks.poll;
-    if (front_end.next_event == on_next_event) front_end.next_event = window_hooks.next_event;
-    if (front_end.mode_changed == on_mode_changed) front_end.mode_changed = window_hooks.mode_changed;
-    hooked = false;
-}
+void unhook() { machine_clock_remove_listener(on_clock); }
 
 // Whether the muxer may go back to write its index: a file of its own, not appended to. A
 // pipe, a terminal or a FIFO gets a stream that needs no seek.
@@ -171,8 +131,7 @@ bool video_start(const VideoSettings& settings, std::string* error) {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (!starting) start_in_background(nullptr);
     asked = true;
-    machine_clock_watcher = on_clock;
-    if (!machine.headless) hook_window();
+    machine_clock_add_listener(on_clock);
     return true;
 }
 

@@ -7,15 +7,16 @@
 
 #include "outputs/sound_device.h"
 #include "outputs/window.h"
+#include "outputs/window_module.h"
 
 namespace {
 
 void* module = nullptr;
-bool (*start)(const char*, bool, std::string*) = nullptr;
-void (*stop)() = nullptr;
-bool (*sound_open)(bool) = nullptr;
-void (*sound_speaker)(uint32_t, double) = nullptr;
-void (*sound_close)() = nullptr;
+decltype(&zyp_module_window_start) start = nullptr;
+decltype(&zyp_module_window_stop) stop = nullptr;
+decltype(&zyp_module_sound_open) sound_open = nullptr;
+decltype(&zyp_module_sound_speaker) sound_speaker = nullptr;
+decltype(&zyp_module_sound_close) sound_close = nullptr;
 
 bool load(std::string* error) {
     if (!module)

@@ -159,7 +159,7 @@ bool prepare_all(RunPlan* plan) {
     std::string message;
     for (const RunOutput* output : OUTPUTS) {
         if (!output->prepare(plan, &message)) {
-            std::fprintf(stderr, "zyp: %s\n", message.c_str());
+            if (!dos_run_cut_short()) std::fprintf(stderr, "zyp: %s\n", message.c_str());
             abandon_all();
             return false;
         }
@@ -297,7 +297,8 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
     outputs_committed = false;
     dos_signals_install();
     output_stream_reset();
-    if (!prepare_all(&plan)) return 2;
+    // A signal that cut short an open (a FIFO's, waiting for its reader) is no bad output.
+    if (!prepare_all(&plan)) return dos_run_cut_short() ? end_cut_short(dos_run_cut_short()) : 2;
     std::fputs(s.notes.c_str(), stderr);
     machine_reset(s.adapter, s.monitor, s.memory_kb, plan.headless, PHOSPHORS[s.tint]);
     speaker_clear_listeners();
@@ -306,7 +307,7 @@ int pc_run(const PcSettings& s, pc_program program, pc_program reset) {
                      output_to_stdout(s.log.c_str()) || output_to_stdout(s.video.c_str()));
     int status = 0;
     bool nothing_made = false, outputs_ok = false;
-    progress_start(plan.headless && !s.quiet && isatty(2));
+    progress_start(plan.headless && !s.quiet);
     try {
         status = run_program(plan, program, reset);
         progress_end();

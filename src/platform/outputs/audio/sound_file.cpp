@@ -1,5 +1,5 @@
-// sound_file.cpp (audio module): renders the PC speaker's wave (speaker_wave.h) into a sound file
-// through libsndfile, loaded only when a run writes sound.
+// sound_file.cpp (audio module): renders the PC speaker's wave (speaker_wave.h) into a FLAC,
+// Ogg Vorbis, AIFF or AU file through libsndfile, loaded only when a run writes one.
 
 #include <sndfile.h>
 
@@ -12,6 +12,7 @@
 #include "outputs/sound_file.h"
 #include "outputs/speaker_wave.h"
 #include "zyp_limits.h"
+#include "outputs/sound_file_module.h"
 
 namespace {
 
@@ -70,9 +71,7 @@ Choice format_for(int format) {
     case SOUND_OGG: return {SF_FORMAT_OGG | SF_FORMAT_VORBIS, "Ogg Vorbis"};
     case SOUND_AIFF: return {SF_FORMAT_AIFF | SF_FORMAT_PCM_16, "AIFF"};
     case SOUND_AU: return {SF_FORMAT_AU | SF_FORMAT_PCM_16, "AU"};
-    // The canonical 44-byte header every reader knows. libsndfile's RF64, even made small,
-    // would be an extensible WAV that older readers refuse, for runs of over 13 hours.
-    case SOUND_WAV: return {SF_FORMAT_WAV | SF_FORMAT_PCM_16, "WAV"};
+    // WAV is the program's own (wav_file.h).
     default: return {0, "this format"};
     }
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -354,11 +355,11 @@ void present() {
     present_cost = now_ms() - started;
 }
 
-// A picture when one is due: the pace, and never more than a fifth of the time spent on it.
+// A picture when one is due: the pace, and never more than a sixth of the time spent on it.
 void present_if_due(uint32_t pace) {
     if (lost || !pending.empty()) return;
     const uint32_t since = now_ms() - last_present;
-    if (since >= pace && since >= 5 * present_cost && screen_changed()) present();
+    if (since >= pace && since >= 6 * present_cost && screen_changed()) present();
     if (texts_dirty) draw_texts();
 }
 
@@ -368,7 +369,7 @@ int ms_until_due() {
     if (!pending.empty()) return -1;   // the terminal's readiness wakes the wait
     if (texts_dirty) return 0;
     const uint32_t t = now_ms(), since = t - last_present;
-    const uint32_t pace = std::max(FRAME_MS, 5 * present_cost);
+    const uint32_t pace = std::max(FRAME_MS, 6 * present_cost);
     if (screen_changed()) return since >= pace ? 0 : static_cast<int>(pace - since);
     if (cursor_row > 0 && machine.cursor_on && machine_in_graphics()) return static_cast<int>(BLINK_MS - t % BLINK_MS);
     return -1;
@@ -491,7 +492,12 @@ void wait_events(int timeout) {
 
 // ---- front-end hooks ----
 
-void on_mode_changed() { dirty = true; }
+// A new mode's screen is blank: its first picture waits for the pace like any other, so a
+// script that draws and ends within it costs none.
+void on_mode_changed() {
+    dirty = true;
+    last_present = now_ms();
+}
 
 // What was typed while no input is awaited. Where lines are typed here it is kept for the
 // next read, as a terminal keeps what is typed ahead, Ctrl-C aside, which interrupts at once;
@@ -515,9 +521,15 @@ void take_unasked() {
     }
 }
 
+// Called for every line the program reads, so cheap: every 8th call reads the coarse clock
+// (no counter read), which says whether it is time to look.
 void on_poll() {
-    static uint32_t last_serve = 0;
-    const uint32_t t = now_ms();
+    static unsigned calls = 0;
+    if (++calls % 8) return;
+    static int64_t last_serve = 0;
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    const int64_t t = static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
     if (t - last_serve < FRAME_MS / 4) return;
     last_serve = t;
     serve();
@@ -613,7 +625,8 @@ Answers ask(bool kitty_too, bool cell_too) {
             const std::size_t end = got.find('c', da);
             if (end != std::string::npos) {
                 a.replied = true;
-                const std::string attrs = ";" + got.substr(da + 3, end - da - 3) + ";";
+                std::string attrs = ";";
+                attrs.append(got, da + 3, end - da - 3).push_back(';');
                 a.sixel = attrs.find(";4;") != std::string::npos;
                 break;
             }

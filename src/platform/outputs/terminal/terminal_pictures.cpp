@@ -24,15 +24,25 @@ void append_number(std::string* out, unsigned n) {
 // An 8-bit component as the sixel percentage a decoder turns back into the nearest value.
 unsigned percent(uint32_t component) { return (component * 100 + 127) / 255; }
 
+char* put_number(char* p, unsigned n) {
+    char digits[12];
+    int i = 0;
+    do digits[i++] = static_cast<char>('0' + n % 10), n /= 10;
+    while (n);
+    while (i) *p++ = digits[--i];
+    return p;
+}
+
 // A run of one sixel character: repeated, or with the repeat introducer where shorter.
-void append_run(std::string* out, int run, char c) {
+char* put_run(char* p, int run, char c) {
     if (run > 3) {
-        out->push_back('!');
-        append_number(out, static_cast<unsigned>(run));
-        out->push_back(c);
-    } else {
-        out->append(static_cast<size_t>(run), c);
+        *p++ = '!';
+        p = put_number(p, static_cast<unsigned>(run));
+        *p++ = c;
+        return p;
     }
+    while (run--) *p++ = c;
+    return p;
 }
 
 void append_base64(std::string* out, const std::string& data) {
@@ -75,7 +85,9 @@ void sixel_append(std::string* out, const uint8_t* pixels, int w, int h, const u
     bits.resize(static_cast<size_t>(slots) * static_cast<size_t>(w));
     for (int y0 = 0; y0 < h; y0 += 6) {
         std::memset(bits.data(), 0, bits.size());
-        bool present[256] = {};
+        // Where in the band each colour is, so that a colour's line covers its own columns alone.
+        int from[256], to[256];
+        for (int s = 0; s < slots; s++) from[s] = w, to[s] = -1;
         const int band = h - y0 < 6 ? h - y0 : 6;
         for (int r = 0; r < band; r++) {
             const uint8_t* row = pixels + static_cast<size_t>(y0 + r) * static_cast<size_t>(w);
@@ -84,26 +96,36 @@ void sixel_append(std::string* out, const uint8_t* pixels, int w, int h, const u
             for (int x = 0; x < w; x++) {
                 const int s = slot_of[row[x]];
                 bits[static_cast<size_t>(s) * static_cast<size_t>(w) + static_cast<size_t>(x)] |= bit;
-                if (s != last) present[s] = true, last = s;
+                if (s != last) {
+                    if (last >= 0 && to[last] < x - 1) to[last] = x - 1;
+                    if (from[s] > x) from[s] = x;
+                    last = s;
+                }
             }
+            if (last >= 0 && to[last] < w - 1) to[last] = w - 1;
         }
+        // Written through a pointer into room enough: a run takes at most 6 bytes for 4 pixels.
+        static std::vector<char> room;
+        room.resize(static_cast<size_t>(slots) * (2 * static_cast<size_t>(w) + 16));
+        char* p = room.data();
         bool first = true;
         for (int s = 0; s < slots; s++) {
-            if (!present[s]) continue;
-            if (!first) out->push_back('$');
+            if (to[s] < 0) continue;
+            if (!first) *p++ = '$';
             first = false;
-            out->push_back('#');
-            append_number(out, static_cast<unsigned>(s));
+            *p++ = '#';
+            p = put_number(p, static_cast<unsigned>(s));
             const uint8_t* line = bits.data() + static_cast<size_t>(s) * static_cast<size_t>(w);
-            int end = w;
-            while (end > 0 && line[end - 1] == 0) end--;
-            for (int x = 0; x < end;) {
+            const int end = to[s] + 1;
+            if (from[s] > 0) p = put_run(p, from[s], '?');
+            for (int x = from[s]; x < end;) {
                 int run = 1;
                 while (x + run < end && line[x + run] == line[x]) run++;
-                append_run(out, run, static_cast<char>(63 + line[x]));
+                p = put_run(p, run, static_cast<char>(63 + line[x]));
                 x += run;
             }
         }
+        out->append(room.data(), static_cast<size_t>(p - room.data()));
         if (y0 + 6 < h) out->push_back('-');
     }
     out->append("\x1b\\");
@@ -161,9 +183,13 @@ SymbolPicture::SymbolPicture(ChafaTermInfo* term, int c, int r) : cols(c), rows(
         mode = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256) ? CHAFA_CANVAS_MODE_INDEXED_240
                                                                                  : CHAFA_CANVAS_MODE_INDEXED_16;
     chafa_canvas_config_set_canvas_mode(cfg, mode);
+    // The Linux console's fonts have the half blocks but neither the finer blocks nor sextants.
+    const char* term_name = std::getenv("TERM");
+    const bool console_font = term_name && std::strncmp(term_name, "linux", 5) == 0;
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SEXTANT |
-                                                                       CHAFA_SYMBOL_TAG_SPACE));
+    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(
+                                              console_font ? CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_SPACE
+                                                           : CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SEXTANT | CHAFA_SYMBOL_TAG_SPACE));
     chafa_canvas_config_set_symbol_map(cfg, symbols);
     chafa_symbol_map_unref(symbols);
     // The screen's own colours, unmixed: no dithering, no contrast boost.

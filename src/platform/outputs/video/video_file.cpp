@@ -26,6 +26,7 @@ extern "C" {
 #include "outputs/output_file.h"
 #include "outputs/speaker_wave.h"
 #include "outputs/video.h"
+#include "outputs/video_module.h"
 #include "zyp_limits.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "dos/signals.h"
 #include "outputs/picture_file.h"
 #include "pc_services.h"
+#include "outputs/window_module.h"
 
 namespace {
 

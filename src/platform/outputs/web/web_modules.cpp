@@ -1,25 +1,13 @@
 // web_modules.cpp: the module loader of the WebAssembly build. A page loads no shared objects:
-// the window and sound file modules are linked in, and their entry points are found here by
-// the names the native loader looks up. The declarations below must be the loaders' types: a
-// mismatch is only found when the page calls the entry (a signature mismatch).
+// the window module is linked in (WAV, the page's one sound file, needs no module), and its
+// entry points are found here by the names the native loader looks up, declared by the header
+// the loader and the module include.
 #include "outputs/module.h"
 
-#include <cstdint>
 #include <cstring>
 #include <string>
 
-extern "C" {
-bool zyp_module_window_start(const char*, bool, std::string*);
-void zyp_module_window_stop();
-bool zyp_module_sound_open(bool);
-void zyp_module_sound_speaker(uint32_t, double);
-void zyp_module_sound_close();
-void zyp_module_sound_file_reset();
-bool zyp_module_sound_file_open(int, int, uint64_t, bool, std::string*);
-bool zyp_module_sound_file_is_open();
-void zyp_module_sound_file_speaker(uint32_t, double);
-bool zyp_module_sound_file_close(uint32_t, std::string*);
-}
+#include "outputs/window_module.h"
 
 namespace {
 
@@ -35,11 +23,6 @@ const Entry ENTRIES[] = {
     {"zyp_window", "zyp_module_sound_open", reinterpret_cast<void*>(zyp_module_sound_open)},
     {"zyp_window", "zyp_module_sound_speaker", reinterpret_cast<void*>(zyp_module_sound_speaker)},
     {"zyp_window", "zyp_module_sound_close", reinterpret_cast<void*>(zyp_module_sound_close)},
-    {"zyp_audio", "zyp_module_sound_file_reset", reinterpret_cast<void*>(zyp_module_sound_file_reset)},
-    {"zyp_audio", "zyp_module_sound_file_open", reinterpret_cast<void*>(zyp_module_sound_file_open)},
-    {"zyp_audio", "zyp_module_sound_file_is_open", reinterpret_cast<void*>(zyp_module_sound_file_is_open)},
-    {"zyp_audio", "zyp_module_sound_file_speaker", reinterpret_cast<void*>(zyp_module_sound_file_speaker)},
-    {"zyp_audio", "zyp_module_sound_file_close", reinterpret_cast<void*>(zyp_module_sound_file_close)},
 };
 
 void* find(const char* module, const char* name) {

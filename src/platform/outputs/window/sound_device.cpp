@@ -11,6 +11,7 @@
 
 #include "outputs/speaker_wave.h"
 #include "zyp_limits.h"
+#include "outputs/window_module.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "pc_services.h"
 #include "outputs/picture_file.h"
 #include "x_errors.h"
+#include "outputs/window_module.h"
 
 namespace {
 

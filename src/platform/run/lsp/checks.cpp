@@ -2,7 +2,6 @@
 #include "checks.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,10 +61,9 @@ void on_warning(long line, const char* text, std::size_t mark, std::size_t lengt
     if (null > 2) close(null);
     // A signal from outside ends the run at its next read, as it would any run.
     signal(SIGTERM, SIG_DFL);
-    // The server, answering the editor, goes first where the two share a core: the run takes
-    // what time the core has left.
-    sched_param idle{};
-    if (sched_setscheduler(0, SCHED_IDLE, &idle) != 0 && nice(10) < 0) {
+    // The server, answering the editor, goes first where the two share a core (an idle class
+    // would starve the check on a busy machine).
+    if (nice(10) < 0) {
     }
     report_fd = fd;
     PcSettings s;

@@ -230,7 +230,7 @@ json hover_at(const TextPlace& place, PixelQuestion* question) {
 
 void hover_with_pixel(json* hover, const PixelQuestion& q, const PixelAnswer& a, const char* adapter) {
     std::string& md = (*hover)["contents"]["value"].get_ref<std::string&>();
-    const char* which = q.axis == REFERENCE_X ? "column" : "row";
+    const char* which = q.axis == REFERENCE_X ? "x" : "y";
     if (!a.reached) {
         md += "\nThe run ends before this line.\n";
     } else if (q.in_list && a.value < 0) {
@@ -238,7 +238,7 @@ void hover_with_pixel(json* hover, const PixelQuestion& q, const PixelAnswer& a,
     } else if (!a.width) {
         md += std::string("\nThe run sets no graphics mode on the ") + adapter + ".\n";
     } else {
-        md += "\n" + std::to_string(a.value) + " is device " + which + " " + std::to_string(a.pixel) + " on the " +
+        md += "\n" + std::to_string(a.value) + " becomes device " + which + " " + std::to_string(a.pixel) + " on the " +
               adapter + "'s " + std::to_string(a.width) + " x " + std::to_string(a.height) + " screen";
         const int last = (q.axis == REFERENCE_X ? a.width : a.height) - 1;
         md += a.pixel < 0 || a.pixel > last ? ", off the screen.\n" : ".\n";

@@ -109,7 +109,14 @@ void MessageReader::stalled(std::vector<Framed>* out) {
         return;
     }
     if (state != BODY) return;
-    for (std::size_t at = find_length_field(held, 0); at != std::string::npos; at = find_length_field(held, at + 1)) {
+    // A message is an object: only a field after a '}' can start the next one, and a few such
+    // places are tried, so a document full of the field's name costs no more.
+    int tries = 0;
+    for (std::size_t at = find_length_field(held, 0); at != std::string::npos && tries < 16;
+         at = find_length_field(held, at + 1)) {
+        const std::size_t last = held.find_last_not_of(" \t\r\n", at ? at - 1 : 0);
+        if (!at || last == std::string::npos || held[last] != '}') continue;
+        tries++;
         if (!nlohmann::json::accept(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(at))) continue;
         std::string rest = held.substr(at);
         held.resize(at);

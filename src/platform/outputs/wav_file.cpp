@@ -1,13 +1,13 @@
-// web_sound_file.cpp: the sound file module of the WebAssembly build: the speaker's square wave
-// or cone (speaker_wave.h, the samples every module renders) as a WAV file with the canonical 44-byte
-// header, the bytes libsndfile writes for the native --audio=FILE.wav. Only WAV is offered.
+// wav_file.cpp: the speaker's square wave or cone (speaker_wave.h, the samples every writer
+// renders) as a WAV file with the canonical 44-byte header, written in blocks and the header's
+// sizes put in at the end.
+#include "outputs/wav_file.h"
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <string>
 
 #include "outputs/sound_file.h"
 #include "outputs/speaker_wave.h"
@@ -97,15 +97,13 @@ void clear_state() {
 
 }  // namespace
 
-extern "C" void zyp_module_sound_file_reset() { clear_state(); }
+void wav_file_reset() { clear_state(); }
 
-// Writes to fd, a fresh seekable file the caller completes once this is closed; cone: the
-// small speaker's sound.
-extern "C" bool zyp_module_sound_file_open(int fd, int format, uint64_t limit, bool cone, std::string* error) {
+bool wav_file_open(int fd, int format, uint64_t limit, bool cone, std::string* error) {
     clear_state();
     wave.reset(AUDIO_RATE, cone);
     if (format != SOUND_WAV) {
-        if (error) *error = "this build writes only WAV";
+        if (error) *error = "not a WAV file";
         return false;
     }
     out_fd = fd;
@@ -120,15 +118,15 @@ extern "C" bool zyp_module_sound_file_open(int fd, int format, uint64_t limit, b
     return true;
 }
 
-extern "C" bool zyp_module_sound_file_is_open() { return out_fd >= 0; }
+bool wav_file_is_open() { return out_fd >= 0; }
 
-extern "C" void zyp_module_sound_file_speaker(uint32_t ms, double frequency_hz) {
+void wav_file_speaker(uint32_t ms, double frequency_hz) {
     if (out_fd < 0) return;
     generate_to(wave.frame_at(ms));
     wave.set_tone(frequency_hz);
 }
 
-extern "C" bool zyp_module_sound_file_close(uint32_t end_ms, std::string* error) {
+bool wav_file_close(uint32_t end_ms, std::string* error) {
     if (out_fd < 0) {
         if (error) *error = "no sound file open";
         return false;
