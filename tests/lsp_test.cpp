@@ -168,6 +168,7 @@ struct CheckCase {
     std::string options;   // the client's settings
     std::string script;
     std::vector<std::string> diagnostics;
+    std::string command_line = "";   // the server's options
 };
 
 const CheckCase CHECK_CASES[] = {
@@ -175,13 +176,16 @@ const CheckCase CHECK_CASES[] = {
     {"each_warning_on_its_word", "{}", ".dot 1 2\n.FOO 1,2\n.color,  purple\n 3 3\n",
      {"1:0-1:4 1 unknown command", "2:9-2:15 2 unknown colour name: error signal",
       "3:0-3:4 2 bad command syntax: a command starts with '.'"}},
-    // Columns in UTF-16 units: the emoji before the mark takes two.
+    // Columns in UTF-16 units: the emoji before the mark takes two. With a character that code
+    // page 437 lacks the script is read as its bytes, as the saved file would be, the mark in
+    // bytes; read as UTF-8 (--encoding=utf-8), the mark counts characters.
     {"utf16_columns", "{}", "\xF0\x9F\x98\x80 .x\n.color \xC3\xA9 \xF0\x9F\x98\x80\n",
+     {"0:0-0:5 2 bad command syntax: a command starts with '.'", "1:7-1:8 2 unknown colour name: error signal"}},
+    {"utf16_columns_decoded", "{}", "\xF0\x9F\x98\x80 .x\n.color \xC3\xA9 \xF0\x9F\x98\x80\n",
      {"0:0-0:2 2 U+1F600 has no code page 437 character: read as '?'",
       "0:0-0:5 2 bad command syntax: a command starts with '.'",
-      "1:9-1:11 2 U+1F600 has no code page 437 character: read as '?'", "1:7-1:8 2 unknown colour name: error signal"}},
-    {"unmapped_character", "{}", ".text 1 1 \xF0\x9F\x98\x80~\n",
-     {"0:10-0:12 2 U+1F600 has no code page 437 character: read as '?'"}},
+      "1:9-1:11 2 U+1F600 has no code page 437 character: read as '?'", "1:7-1:8 2 unknown colour name: error signal"},
+     "--encoding=utf-8"},
     // A mark-less warning covers the line's text.
     {"no_mark", "{}", ".star 500 300 250 80 300\n", {"0:0-0:24 2 star with more points than the point store holds: error signal"}},
     {"after_the_end", "{}", ".bye\n\n.dot 1 1\n.foo\n\n", {"2:0-3:4 4 never run: the run ends at line 1"}},
@@ -200,7 +204,7 @@ class Checks : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(Checks, DiagnosticsAreTheRunsWarnings) {
     const CheckCase& c = GetParam();
-    Server s;
+    Server s(c.command_line);
     s.initialize(json::parse(c.options));
     s.open(c.script);
     const json d = s.diagnostics(1);

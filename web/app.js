@@ -108,16 +108,17 @@
 
   let audio = null, oscillator = null, gain = null, wantedHz = 0, cone = null, coneOn = null;
   function startAudio() {
-    if (audio || !window.AudioContext) return;
+    if (audio || !window.AudioContext || !Z) return;   // the filters take their figures from the module
     audio = new AudioContext();
     oscillator = audio.createOscillator();
     oscillator.type = 'square';
     gain = audio.createGain();
     gain.gain.value = 0;
-    // The small speaker's cone as the native --speaker=cone has it: a 2nd-order high-pass at
-    // 300 Hz with Q 1, then a 2nd-order Butterworth low-pass at 5 kHz (Web Audio's Q is in dB).
-    const high = new BiquadFilterNode(audio, { type: 'highpass', frequency: 300, Q: 0 });
-    const low = new BiquadFilterNode(audio, { type: 'lowpass', frequency: 5000, Q: 20 * Math.log10(Math.SQRT1_2) });
+    // The small speaker's cone as the native --speaker=cone has it, by the module's figures
+    // (Web Audio's Q is in dB).
+    const q = (i) => 20 * Math.log10(Z._zyp_web_cone(i));
+    const high = new BiquadFilterNode(audio, { type: 'highpass', frequency: Z._zyp_web_cone(0), Q: q(1) });
+    const low = new BiquadFilterNode(audio, { type: 'lowpass', frequency: Z._zyp_web_cone(2), Q: q(3) });
     high.connect(low).connect(gain);
     cone = high;
     gain.connect(audio.destination);
@@ -145,36 +146,8 @@
 
   // ---- the keyboard: BIOS codes as the window makes them (window.cpp) ----
 
-  // KeyboardEvent.code: scan code, character, shifted character.
-  const KEYS = {
-    Escape: [0x01, 0x1B, 0x1B], Digit1: [0x02, '1', '!'], Digit2: [0x03, '2', '@'], Digit3: [0x04, '3', '#'],
-    Digit4: [0x05, '4', '$'], Digit5: [0x06, '5', '%'], Digit6: [0x07, '6', '^'], Digit7: [0x08, '7', '&'],
-    Digit8: [0x09, '8', '*'], Digit9: [0x0A, '9', '('], Digit0: [0x0B, '0', ')'], Minus: [0x0C, '-', '_'],
-    Equal: [0x0D, '=', '+'], Backspace: [0x0E, 0x08, 0x08], Tab: [0x0F, 0x09, 0x00], KeyQ: [0x10, 'q', 'Q'],
-    KeyW: [0x11, 'w', 'W'], KeyE: [0x12, 'e', 'E'], KeyR: [0x13, 'r', 'R'], KeyT: [0x14, 't', 'T'],
-    KeyY: [0x15, 'y', 'Y'], KeyU: [0x16, 'u', 'U'], KeyI: [0x17, 'i', 'I'], KeyO: [0x18, 'o', 'O'],
-    KeyP: [0x19, 'p', 'P'], BracketLeft: [0x1A, '[', '{'], BracketRight: [0x1B, ']', '}'],
-    Enter: [0x1C, 0x0D, 0x0D], NumpadEnter: [0x1C, 0x0D, 0x0D], KeyA: [0x1E, 'a', 'A'], KeyS: [0x1F, 's', 'S'],
-    KeyD: [0x20, 'd', 'D'], KeyF: [0x21, 'f', 'F'], KeyG: [0x22, 'g', 'G'], KeyH: [0x23, 'h', 'H'],
-    KeyJ: [0x24, 'j', 'J'], KeyK: [0x25, 'k', 'K'], KeyL: [0x26, 'l', 'L'], Semicolon: [0x27, ';', ':'],
-    Quote: [0x28, '\'', '"'], Backquote: [0x29, '`', '~'], Backslash: [0x2B, '\\', '|'], KeyZ: [0x2C, 'z', 'Z'],
-    KeyX: [0x2D, 'x', 'X'], KeyC: [0x2E, 'c', 'C'], KeyV: [0x2F, 'v', 'V'], KeyB: [0x30, 'b', 'B'],
-    KeyN: [0x31, 'n', 'N'], KeyM: [0x32, 'm', 'M'], Comma: [0x33, ',', '<'], Period: [0x34, '.', '>'],
-    Slash: [0x35, '/', '?'], Space: [0x39, ' ', ' '], F1: [0x3B, 0, 0], F2: [0x3C, 0, 0], F3: [0x3D, 0, 0],
-    F4: [0x3E, 0, 0], F5: [0x3F, 0, 0], F6: [0x40, 0, 0], F7: [0x41, 0, 0], F8: [0x42, 0, 0], F9: [0x43, 0, 0],
-    F10: [0x44, 0, 0], Home: [0x47, 0, 0], ArrowUp: [0x48, 0, 0], PageUp: [0x49, 0, 0], ArrowLeft: [0x4B, 0, 0],
-    ArrowRight: [0x4D, 0, 0], End: [0x4F, 0, 0], ArrowDown: [0x50, 0, 0], PageDown: [0x51, 0, 0],
-    Insert: [0x52, 0, 0], Delete: [0x53, 0, 0],
-  };
-  const byteOf = (c) => typeof c === 'string' ? c.charCodeAt(0) : c;
-
-  function biosCode(e) {
-    const key = KEYS[e.code];
-    if (!key) return 0;
-    let c = byteOf(e.shiftKey ? key[2] : key[1]);
-    if (e.ctrlKey && ((c >= 0x61 && c <= 0x7A) || (c >= 0x41 && c <= 0x5A))) c &= 0x1F;
-    return key[0] << 8 | c;
-  }
+  // The module's key table, by KeyboardEvent.code.
+  const biosCode = (e) => withCString(e.code, (at) => Z._zyp_web_bios_code(at, e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0));
 
   // The module's exports are called directly, never through ccall: while main waits, ccall
   // would take over its pending return (Asyncify) and the page would hang.

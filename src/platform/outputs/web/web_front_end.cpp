@@ -14,19 +14,20 @@
 #include "machine/framebuffer.h"
 #include "machine/cp437.h"
 #include "machine/front_end.h"
+#include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/monitor_view.h"
 #include "dos/console.h"
 #include "dos/signals.h"
 #include "outputs/picture_file.h"
+#include "outputs/present_pace.h"
+#include "outputs/speaker_wave.h"
 #include "pc_services.h"
 #include "outputs/window_module.h"
 
 namespace {
 
-constexpr double FRAME_MS = 16;        // the pace of presentation while the program waits
-constexpr double BUSY_FRAME_MS = 40;   // and while it runs flat out, so drawing keeps the time
-constexpr double BLINK_MS = 266;       // cursor half period, as on the PC
+constexpr double FRAME_MS = PresentPace::FRAME_MS, BUSY_FRAME_MS = PresentPace::BUSY_FRAME_MS;
 
 // Presentation keeps the page's time: the machine's clock may be virtual.
 double now_ms() { return emscripten_get_now(); }
@@ -61,10 +62,8 @@ int view_width = 0, view_height = 0;
 // Lines are typed in the page (a run with no script); set by the module's start.
 bool console = false;
 bool started = false;
-int cursor_row = 0, cursor_col = 0;   // the 1-based cell of the input cursor; row 0: none
-uint64_t presented_serial = ~0ull;
-double last_present = 0, last_yield = 0;
-bool last_cursor_visible = false;
+PresentPace pace;
+double last_yield = 0;
 
 // Events from the page, oldest first; what does not fit is dropped, as a full BIOS buffer does.
 constexpr int QUEUE = 1024;
@@ -82,14 +81,6 @@ bool dequeue(FrontEndEvent* e) {
     queue_head = (queue_head + 1) % QUEUE;
     queue_count--;
     return true;
-}
-
-bool cursor_visible() {
-    return cursor_row > 0 && machine.cursor_on && static_cast<long>(now_ms() / BLINK_MS) % 2 == 0;
-}
-
-bool screen_changed() {
-    return presented_serial != machine.screen_serial || cursor_visible() != last_cursor_visible;
 }
 
 // Fills screen from the picture (the framebuffer in a graphics mode, else the last picture).
@@ -111,11 +102,11 @@ bool fill_screen() {
     screen.scaled = scaled;
     std::memcpy(screen.rgb_of, shot->rgb_of, sizeof screen.rgb_of);
     screen.cursor_w = 0;
-    screen.input_row = started ? cursor_row : 0;
-    if (machine_in_graphics() && cursor_visible()) {
+    screen.input_row = started ? pace.cursor_row : 0;
+    if (machine_in_graphics() && pace.cursor_visible(now_ms())) {
         // An underline in the last two rows of the cursor's cell, as in the window.
         const int cw = machine.info.cell_width, ch = machine.info.cell_height;
-        const int x = (cursor_col - 1) * cw, y = (cursor_row - 1) * ch + ch - 2;
+        const int x = (pace.cursor_col - 1) * cw, y = (pace.cursor_row - 1) * ch + ch - 2;
         screen.cursor_x = x * screen.shown_width / w;
         screen.cursor_y = y * screen.shown_height / h;
         screen.cursor_w = cw * screen.shown_width / w;
@@ -127,26 +118,20 @@ bool fill_screen() {
 }
 
 void present() {
-    last_cursor_visible = cursor_visible();
-    presented_serial = machine.screen_serial;
-    last_present = now_ms();
+    pace.drawn(now_ms());
     if (!machine_in_graphics()) return;   // the page keeps the last picture
     EM_ASM({ if (Module.zypPresent) Module.zypPresent(); });
 }
 
 void present_if_due(double frame_ms = FRAME_MS) {
-    if (now_ms() - last_present < frame_ms) return;
-    if (screen_changed()) present();
+    if (pace.due(now_ms(), false, frame_ms)) present();
 }
 
-// Milliseconds until the page must be drawn again: a change not yet shown, or the cursor's
-// next blink; FRAME_MS at most, so the page's events are taken on its pace.
+// Milliseconds until the page must be drawn again; FRAME_MS at most, so the page's events are
+// taken on its pace.
 double ms_until_due() {
-    const double t = now_ms(), since = t - last_present;
-    double wait = FRAME_MS;
-    if (screen_changed()) wait = since >= FRAME_MS ? 0 : FRAME_MS - since;
-    else if (cursor_row > 0 && machine.cursor_on) wait = std::min(wait, BLINK_MS - std::fmod(t, BLINK_MS));
-    return wait;
+    const double due = pace.ms_until_due(now_ms(), false);
+    return due < 0 ? FRAME_MS : std::min(due, FRAME_MS);
 }
 
 // Hands control to the browser for ms: it draws, plays and delivers events meanwhile.
@@ -157,7 +142,7 @@ void yield(double ms) {
 
 // ---- front-end hooks ----
 
-void on_mode_changed() { presented_serial = ~0ull; }
+void on_mode_changed() { pace.presented_serial = ~0ull; }
 
 void on_poll() {
     if (now_ms() - last_yield < BUSY_FRAME_MS) return;
@@ -191,15 +176,12 @@ void on_headless_poll() {
 }
 
 void on_key_wait(bool waiting) {
-    presented_serial = ~0ull;
+    pace.presented_serial = ~0ull;
     EM_ASM({ if (Module.zypKeyWait) Module.zypKeyWait($0); }, waiting);
 }
 
 void on_input_cursor(int row, int col) {
-    if (row == cursor_row && col == cursor_col) return;
-    cursor_row = row;
-    cursor_col = col;
-    presented_serial = ~0ull;
+    if (pace.move_cursor(row, col)) pace.presented_serial = ~0ull;
 }
 
 // The page's clipboard cannot be read without the user's leave: the page pastes as text.
@@ -212,9 +194,8 @@ extern "C" bool zyp_module_window_start(const char*, bool as_console, std::strin
     console = as_console;
     started = true;
     queue_count = 0;
-    presented_serial = ~0ull;
-    last_present = last_yield = 0;
-    cursor_row = cursor_col = 0;
+    pace = PresentPace{};
+    last_yield = 0;
     front_end.mode_changed = on_mode_changed;
     front_end.poll = on_poll;
     front_end.next_event = on_next_event;
@@ -258,11 +239,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zyp_web_run_start(int headless) {
 extern "C" EMSCRIPTEN_KEEPALIVE void zyp_web_view(int width, int height) {
     view_width = width > 0 && height > 0 ? width : 0;
     view_height = view_width ? height : 0;
-    presented_serial = ~0ull;
+    pace.presented_serial = ~0ull;
 }
 
 // The Unicode code point of a code page 437 byte, for showing such a script.
 extern "C" EMSCRIPTEN_KEEPALIVE uint32_t zyp_web_cp437(int byte) { return CP437[static_cast<uint8_t>(byte)]; }
+
+// The BIOS code of the key a browser names code (KeyboardEvent.code), from the one key table.
+extern "C" EMSCRIPTEN_KEEPALIVE int zyp_web_bios_code(const char* code, int shift, int ctrl) {
+    return keyboard_bios_code_named(code, shift != 0, ctrl != 0);
+}
+
+// The cone's two filters for the page's Web Audio: 0 the high-pass's corner (Hz), 1 its Q, 2
+// the low-pass's corner, 3 its Q.
+extern "C" EMSCRIPTEN_KEEPALIVE double zyp_web_cone(int i) {
+    const double figures[] = {SpeakerCone::LOW_HZ, SpeakerCone::LOW_Q, SpeakerCone::HIGH_HZ, SpeakerCone::HIGH_Q};
+    return i >= 0 && i < 4 ? figures[i] : 0;
+}
 
 // The screen as the page shows it; null before any graphics mode was set.
 extern "C" EMSCRIPTEN_KEEPALIVE const WebScreen* zyp_web_screen() { return fill_screen() ? &screen : nullptr; }

@@ -18,20 +18,20 @@
 #include "machine/cp437.h"
 #include "machine/front_end.h"
 #include "machine/glyphs.h"
+#include "machine/keyboard.h"
 #include "machine/machine.h"
 #include "machine/monitor_view.h"
 #include "dos/console.h"
 #include "dos/signals.h"
 #include "pc_services.h"
 #include "outputs/picture_file.h"
+#include "outputs/present_pace.h"
 #include "x_errors.h"
 #include "outputs/window_module.h"
 
 namespace {
 
-constexpr uint32_t FRAME_MS = 16;        // the pace of presentation while the program waits
-constexpr uint32_t BUSY_FRAME_MS = 40;   // and while it runs flat out, so drawing keeps the time
-constexpr uint32_t BLINK_MS = 266;       // cursor half period, as on the PC
+constexpr uint32_t FRAME_MS = static_cast<uint32_t>(PresentPace::FRAME_MS);
 
 // Made at start-up, hidden; shown while a graphics mode is in force.
 SDL_Window* window = nullptr;
@@ -45,10 +45,7 @@ int display_fd = -1;               // the X connection, watched by the waits
 int wake_pipe[2] = {-1, -1};       // written by the signal handler, so a signal ends a wait
 std::string title;
 bool console = false;
-int cursor_row = 0, cursor_col = 0;   // the 1-based cell of the input cursor; row 0: no input awaited
-uint64_t presented_serial = ~0ull;
-uint32_t last_present = 0;
-bool last_cursor_visible = false;
+PresentPace pace;
 bool dirty = true;   // exposed or resized: present even without a change of the screen
 std::vector<uint8_t> scaled;    // the screen's indexes at the window's size
 std::vector<uint32_t> pixels;   // and their colours
@@ -183,16 +180,10 @@ SDL_Rect picture_rect() {
     return r;
 }
 
-bool cursor_visible() {
-    return cursor_row > 0 && machine.cursor_on && (now_ms() / BLINK_MS) % 2 == 0;
-}
-
 bool can_present() { return !lost && shown && machine_in_graphics(); }
 
-bool screen_changed() {
-    return dirty || strip_changed || presented_serial != machine.screen_serial ||
-           cursor_visible() != last_cursor_visible;
-}
+// An exposure, a resize or a new text under the screen: drawn again as a change of the screen is.
+bool window_changed() { return dirty || strip_changed; }
 
 void present() {
     if (check_lost() || !can_present()) return;
@@ -206,10 +197,10 @@ void present() {
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, dest.w, dest.h);
         texture_w = dest.w;
         texture_h = dest.h;
-        presented_serial = ~0ull;
+        pace.presented_serial = ~0ull;
     }
     // A blink of the cursor or an exposure alone draws the picture already in the texture.
-    if (presented_serial != machine.screen_serial) {
+    if (pace.presented_serial != machine.screen_serial) {
         const Snapshot* screen = machine_capture();
         if (!screen) return;
         const size_t count = static_cast<size_t>(dest.w) * static_cast<size_t>(dest.h);
@@ -224,11 +215,11 @@ void present() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &dest);
-    last_cursor_visible = cursor_visible();
-    if (last_cursor_visible) {
+    const double now = now_ms();
+    if (pace.cursor_visible(now)) {
         // An underline in the last two rows of the cursor's cell.
         const int cw = machine.info.cell_width, ch = machine.info.cell_height;
-        const int x = (cursor_col - 1) * cw, y = (cursor_row - 1) * ch + ch - 2;
+        const int x = (pace.cursor_col - 1) * cw, y = (pace.cursor_row - 1) * ch + ch - 2;
         SDL_Rect c{dest.x + x * dest.w / w, dest.y + y * dest.h / h, cw * dest.w / w, 2 * dest.h / h};
         if (c.h < 1) c.h = 1;
         uint32_t rgb = machine_index_rgb(static_cast<uint8_t>(machine.text_color));
@@ -241,25 +232,18 @@ void present() {
         present_strip(ww, wh);
     }
     SDL_RenderPresent(renderer);
-    presented_serial = machine.screen_serial;
-    last_present = now_ms();
+    pace.drawn(now);
     dirty = false;
     check_lost();
 }
 
-void present_if_due(uint32_t frame_ms = FRAME_MS) {
-    if (!can_present() || now_ms() - last_present < frame_ms) return;
-    if (screen_changed()) present();
+void present_if_due(double frame_ms = PresentPace::FRAME_MS) {
+    if (can_present() && pace.due(now_ms(), window_changed(), frame_ms)) present();
 }
 
-// Milliseconds until the window must be drawn again: a change not yet shown, or the cursor's
-// next blink; -1 when nothing is due.
+// Milliseconds until the window must be drawn again; -1 when nothing is due.
 int ms_until_due() {
-    if (!can_present()) return -1;
-    const uint32_t t = now_ms(), since = t - last_present;
-    if (screen_changed()) return since >= FRAME_MS ? 0 : static_cast<int>(FRAME_MS - since);
-    if (cursor_row > 0 && machine.cursor_on) return static_cast<int>(BLINK_MS - t % BLINK_MS);
-    return -1;
+    return can_present() ? static_cast<int>(pace.ms_until_due(now_ms(), window_changed())) : -1;
 }
 
 // Sleeps until the display has something to say, a signal is recorded or timeout ms pass
@@ -298,48 +282,15 @@ void screenshot() {
         std::fprintf(stderr, "zyp: cannot write screenshot %s: %s\n", name, error.c_str());
 }
 
+// SDL's scancodes are the USB HID usages the key table (machine/keyboard.h) is written in.
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_Z == 29 && SDL_SCANCODE_1 == 30 && SDL_SCANCODE_0 == 39 &&
+              SDL_SCANCODE_RETURN == 40 && SDL_SCANCODE_ESCAPE == 41 && SDL_SCANCODE_SPACE == 44 &&
+              SDL_SCANCODE_SLASH == 56 && SDL_SCANCODE_F1 == 58 && SDL_SCANCODE_F10 == 67 &&
+              SDL_SCANCODE_INSERT == 73 && SDL_SCANCODE_UP == 82 && SDL_SCANCODE_KP_ENTER == 88);
+
 // The BIOS key code of a key press: scan code high, character low.
 uint16_t bios_code(const SDL_Keysym& k) {
-    struct Key {
-        SDL_Scancode sdl;
-        uint8_t scan, plain, shifted;
-    };
-    static const Key KEYS[] = {
-        {SDL_SCANCODE_ESCAPE, 0x01, 0x1B, 0x1B}, {SDL_SCANCODE_1, 0x02, '1', '!'}, {SDL_SCANCODE_2, 0x03, '2', '@'},
-        {SDL_SCANCODE_3, 0x04, '3', '#'}, {SDL_SCANCODE_4, 0x05, '4', '$'}, {SDL_SCANCODE_5, 0x06, '5', '%'},
-        {SDL_SCANCODE_6, 0x07, '6', '^'}, {SDL_SCANCODE_7, 0x08, '7', '&'}, {SDL_SCANCODE_8, 0x09, '8', '*'},
-        {SDL_SCANCODE_9, 0x0A, '9', '('}, {SDL_SCANCODE_0, 0x0B, '0', ')'}, {SDL_SCANCODE_MINUS, 0x0C, '-', '_'},
-        {SDL_SCANCODE_EQUALS, 0x0D, '=', '+'}, {SDL_SCANCODE_BACKSPACE, 0x0E, 0x08, 0x08},
-        {SDL_SCANCODE_TAB, 0x0F, 0x09, 0x00}, {SDL_SCANCODE_Q, 0x10, 'q', 'Q'}, {SDL_SCANCODE_W, 0x11, 'w', 'W'},
-        {SDL_SCANCODE_E, 0x12, 'e', 'E'}, {SDL_SCANCODE_R, 0x13, 'r', 'R'}, {SDL_SCANCODE_T, 0x14, 't', 'T'},
-        {SDL_SCANCODE_Y, 0x15, 'y', 'Y'}, {SDL_SCANCODE_U, 0x16, 'u', 'U'}, {SDL_SCANCODE_I, 0x17, 'i', 'I'},
-        {SDL_SCANCODE_O, 0x18, 'o', 'O'}, {SDL_SCANCODE_P, 0x19, 'p', 'P'}, {SDL_SCANCODE_LEFTBRACKET, 0x1A, '[', '{'},
-        {SDL_SCANCODE_RIGHTBRACKET, 0x1B, ']', '}'}, {SDL_SCANCODE_RETURN, 0x1C, 0x0D, 0x0D},
-        {SDL_SCANCODE_KP_ENTER, 0x1C, 0x0D, 0x0D}, {SDL_SCANCODE_A, 0x1E, 'a', 'A'}, {SDL_SCANCODE_S, 0x1F, 's', 'S'},
-        {SDL_SCANCODE_D, 0x20, 'd', 'D'}, {SDL_SCANCODE_F, 0x21, 'f', 'F'}, {SDL_SCANCODE_G, 0x22, 'g', 'G'},
-        {SDL_SCANCODE_H, 0x23, 'h', 'H'}, {SDL_SCANCODE_J, 0x24, 'j', 'J'}, {SDL_SCANCODE_K, 0x25, 'k', 'K'},
-        {SDL_SCANCODE_L, 0x26, 'l', 'L'}, {SDL_SCANCODE_SEMICOLON, 0x27, ';', ':'},
-        {SDL_SCANCODE_APOSTROPHE, 0x28, '\'', '"'}, {SDL_SCANCODE_GRAVE, 0x29, '`', '~'},
-        {SDL_SCANCODE_BACKSLASH, 0x2B, '\\', '|'}, {SDL_SCANCODE_Z, 0x2C, 'z', 'Z'}, {SDL_SCANCODE_X, 0x2D, 'x', 'X'},
-        {SDL_SCANCODE_C, 0x2E, 'c', 'C'}, {SDL_SCANCODE_V, 0x2F, 'v', 'V'}, {SDL_SCANCODE_B, 0x30, 'b', 'B'},
-        {SDL_SCANCODE_N, 0x31, 'n', 'N'}, {SDL_SCANCODE_M, 0x32, 'm', 'M'}, {SDL_SCANCODE_COMMA, 0x33, ',', '<'},
-        {SDL_SCANCODE_PERIOD, 0x34, '.', '>'}, {SDL_SCANCODE_SLASH, 0x35, '/', '?'},
-        {SDL_SCANCODE_SPACE, 0x39, ' ', ' '}, {SDL_SCANCODE_F1, 0x3B, 0, 0}, {SDL_SCANCODE_F2, 0x3C, 0, 0},
-        {SDL_SCANCODE_F3, 0x3D, 0, 0}, {SDL_SCANCODE_F4, 0x3E, 0, 0}, {SDL_SCANCODE_F5, 0x3F, 0, 0},
-        {SDL_SCANCODE_F6, 0x40, 0, 0}, {SDL_SCANCODE_F7, 0x41, 0, 0}, {SDL_SCANCODE_F8, 0x42, 0, 0},
-        {SDL_SCANCODE_F9, 0x43, 0, 0}, {SDL_SCANCODE_F10, 0x44, 0, 0}, {SDL_SCANCODE_HOME, 0x47, 0, 0},
-        {SDL_SCANCODE_UP, 0x48, 0, 0}, {SDL_SCANCODE_PAGEUP, 0x49, 0, 0}, {SDL_SCANCODE_LEFT, 0x4B, 0, 0},
-        {SDL_SCANCODE_RIGHT, 0x4D, 0, 0}, {SDL_SCANCODE_END, 0x4F, 0, 0}, {SDL_SCANCODE_DOWN, 0x50, 0, 0},
-        {SDL_SCANCODE_PAGEDOWN, 0x51, 0, 0}, {SDL_SCANCODE_INSERT, 0x52, 0, 0}, {SDL_SCANCODE_DELETE, 0x53, 0, 0},
-    };
-    const bool shift = (k.mod & KMOD_SHIFT) != 0, ctrl = (k.mod & KMOD_CTRL) != 0;
-    for (const Key& key : KEYS)
-        if (key.sdl == k.scancode) {
-            uint8_t c = shift ? key.shifted : key.plain;
-            if (ctrl && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) c = static_cast<uint8_t>(c & 0x1F);
-            return static_cast<uint16_t>(key.scan << 8 | c);
-        }
-    return 0;
+    return keyboard_bios_code(k.scancode, (k.mod & KMOD_SHIFT) != 0, (k.mod & KMOD_CTRL) != 0);
 }
 
 bool is_modifier(SDL_Scancode s) {
@@ -468,7 +419,7 @@ void on_poll() {
     if (t - last_pump < FRAME_MS / 2) return;
     last_pump = t;
     pump();
-    present_if_due(BUSY_FRAME_MS);
+    present_if_due(PresentPace::BUSY_FRAME_MS);
     if (front_end.watch) front_end.watch();
 }
 
@@ -517,10 +468,7 @@ void on_title_note(const char* note) {
 }
 
 void on_input_cursor(int row, int col) {
-    if (row == cursor_row && col == cursor_col) return;
-    cursor_row = row;
-    cursor_col = col;
-    dirty = true;
+    if (pace.move_cursor(row, col)) dirty = true;
 }
 
 // Only the display the environment names: SDL would otherwise fall back to a driver that
@@ -587,9 +535,7 @@ extern "C" bool zyp_module_window_start(const char* adapter_name, bool as_consol
     front_end.title_note = on_title_note;
     front_end.message = strip ? on_message : nullptr;
     front_end.console = console;
-    presented_serial = ~0ull;
-    last_present = 0;
-    cursor_row = cursor_col = 0;
+    pace = PresentPace{};
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,11 +40,12 @@ void report_line(const char* line, std::size_t n) {
     report_used += n;
 }
 
-// One line a warning: "w LINE MARK LENGTH TEXT".
+// One line a warning: "w LINE DECODED MARK LENGTH TEXT".
 void on_warning(long line, const char* text, std::size_t mark, std::size_t length) {
     if (++warnings_seen > LSP_MAX_WARNINGS) return;
     char record[512];
-    int n = std::snprintf(record, sizeof record - 1, "w %ld %zu %zu %s", line, mark, length, text);
+    int n = std::snprintf(record, sizeof record - 1, "w %ld %d %zu %zu %s", line, pc_input_decoding() ? 1 : 0, mark,
+                          length, text);
     if (n < 0) return;
     if (static_cast<std::size_t>(n) > sizeof record - 2) n = sizeof record - 2;
     for (int i = 0; i < n; i++)
@@ -73,9 +75,22 @@ void on_warning(long line, const char* text, std::size_t mark, std::size_t lengt
     s.memory_kb = given.memory_kb;
     s.headless = true;
     s.default_picture = false;
-    s.encoding = PC_ENCODING_UTF8;   // the editor's text is Unicode
+    s.encoding = given.encoding;   // the editor's text as UTF-8, read as a saved file would be
     dos_warnings_listen(on_warning);
-    pc_input_from_memory(text.data(), text.size());
+    // Read as the saved script would be: from a file, in the same blocks (the encoding is
+    // decided on the first); from memory where no such file can be made.
+    const int document = memfd_create("zyp-document", MFD_CLOEXEC);
+    std::size_t written = 0;
+    while (document >= 0 && written < text.size()) {
+        const ssize_t n = write(document, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    if (document >= 0 && written == text.size() && lseek(document, 0, SEEK_SET) == 0)
+        pc_input_from_fd(document);
+    else
+        pc_input_from_memory(text.data(), text.size());
     pc_run(s, program, reset);
     char end[64];
     const int n = std::snprintf(end, sizeof end, "m %ld\ne %ld %d\n", warnings_seen > LSP_MAX_WARNINGS ? warnings_seen - LSP_MAX_WARNINGS : 0,
@@ -132,6 +147,7 @@ void Check::take_lines() {
         if (p[0] == 'w' && p[1] == ' ') {
             CheckWarning w;
             w.line = std::strtol(p + 2, &end, 10);
+            w.decoded = std::strtol(end, &end, 10) != 0;
             w.mark = std::strtoul(end, &end, 10);
             w.length = std::strtoul(end, &end, 10);
             if (*end == ' ') end++;

@@ -17,8 +17,9 @@
 constexpr long LSP_MAX_WARNINGS = 1000;
 
 struct CheckWarning {
-    long line;             // 1-based, as the program numbers them
-    std::size_t mark, length;   // characters of the line (code points), length 0 without a mark
+    long line;                  // 1-based, as the program numbers them
+    bool decoded;               // the line was read as UTF-8: the mark counts code points, else bytes
+    std::size_t mark, length;   // the mark's first character and length, 0 without a mark
     std::string text;
 };
 

@@ -42,9 +42,12 @@ json diagnostics_of(std::string_view text, const std::vector<std::string>& hash_
         const long n = w.line - 1;
         const std::string_view line = lines.line(n);
         std::size_t from, to;
-        if (w.length) {
+        if (w.length && w.decoded) {
             from = code_point_bytes(line, w.mark);
             to = code_point_bytes(line, w.mark + w.length);
+        } else if (w.length) {
+            from = std::min(w.mark, line.size());
+            to = std::min(w.mark + w.length, line.size());
         } else {
             // The whole line's text: nothing in it is marked.
             from = std::min(line.find_first_not_of(" \t"), line.size());

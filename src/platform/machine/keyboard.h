@@ -1,0 +1,10 @@
+// keyboard.h: the PC keyboard's keys as the BIOS codes them (scan code high, character low),
+// one table for every front end: the window finds a key by its USB HID usage (SDL's scancode),
+// the page by the name a browser gives it (KeyboardEvent.code).
+#pragma once
+
+#include <cstdint>
+
+// The BIOS code of a key press with Shift and Ctrl as held; 0 for a key the PC lacks.
+uint16_t keyboard_bios_code(int hid_usage, bool shift, bool ctrl);
+uint16_t keyboard_bios_code_named(const char* code, bool shift, bool ctrl);
