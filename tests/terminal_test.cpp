@@ -493,8 +493,9 @@ Picture composed(const std::string& dir, const std::string& out, const PtyTermin
             if (got != cursor_colour) return ::testing::AssertionFailure() << "at " << x << "," << y << std::hex << " 0x" << got << " for 0x" << want;
             left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
         }
+    // The cursor is two rows of the screen, three once a 350-line screen is stretched to 480.
     const int scale = expected.width / 640 ? expected.width / 640 : 1;
-    if (differing && (right - left >= 9 * scale || bottom - top >= 2 * scale))
+    if (differing && (right - left >= 9 * scale || bottom - top >= 3 * scale))
         return ::testing::AssertionFailure() << differing << " pixels differ from " << left << "," << top << " to " << right << "," << bottom;
     return ::testing::AssertionSuccess();
 }

@@ -162,8 +162,18 @@ protected:
     }
     void send(const std::string& text) { ASSERT_EQ(write(feed, text.data(), text.size()), ssize_t(text.size())); }
 
+    // The program's window, waited for up to 20 s. A search gives up with an X error when a
+    // window goes away while it looks (SDL makes and drops windows of its own as it starts),
+    // so it is asked again until the window is found.
     std::string find_window() {
-        return shell_output("DISPLAY=" + server + " timeout 10 xdotool search --sync --onlyvisible --name '^ZYP - ' | head -1");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::string id;
+        while (id.empty() && std::chrono::steady_clock::now() < end) {
+            id = shell_output("DISPLAY=" + server +
+                              " timeout 5 xdotool search --sync --onlyvisible --name '^ZYP - ' 2>/dev/null | head -1");
+            if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return id;
     }
     void xdotool(const std::string& args) { shell_output("DISPLAY=" + server + " xdotool " + args + " 2>/dev/null"); }
 
