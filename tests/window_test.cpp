@@ -743,7 +743,7 @@ TEST_F(InWindow, WatchFollowsLinksAndFoldersThatGoAndComeBack) {
 // named by their settings.
 TEST_F(InWindow, WatchNamesTheInotifyLimitItMeets) {
     if (shell_output("unshare --user --map-root-user sh -c 'echo 0 > /proc/sys/user/max_inotify_watches && echo ok' "
-                     "2>/dev/null") != "ok\n")
+                     "2>/dev/null") != "ok")
         GTEST_SKIP() << "needs user namespaces";
     for (const char* limit : {"watches", "instances"}) {
         SCOPED_TRACE(limit);
@@ -755,7 +755,7 @@ TEST_F(InWindow, WatchNamesTheInotifyLimitItMeets) {
         const std::string err = shell_output(command, &status);
         EXPECT_EQ(status, 2) << err;
         EXPECT_NE(err.find(std::string("zyp: cannot watch script s.zyp: the limit of inotify ") + limit +
-                           " is reached (fs.inotify.max_user_" + limit + ")\n"),
+                           " is reached (fs.inotify.max_user_" + limit + ")"),
                   std::string::npos)
             << err;
     }
