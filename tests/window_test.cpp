@@ -749,7 +749,8 @@ TEST_F(InWindow, WatchNamesTheInotifyLimitItMeets) {
         SCOPED_TRACE(limit);
         fresh_run(std::string("-") + limit);
         write_file(dir + "/s.zyp", ".dot\n");
-        const std::string command = "cd '" + dir + "' && DISPLAY=" + server + " unshare --user --map-root-user sh -c 'echo 0 > " +
+        // As for every window run, the libraries under SDL keep allocations to the end.
+        const std::string command = "cd '" + dir + "' && DISPLAY=" + server + " ASAN_OPTIONS=detect_leaks=0 unshare --user --map-root-user sh -c 'echo 0 > " +
                                     "/proc/sys/user/max_inotify_" + limit + " && exec \"" ZYP_BINARY "\" --watch s.zyp' 2>&1";
         int status = -1;
         const std::string err = shell_output(command, &status);

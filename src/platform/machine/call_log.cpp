@@ -19,15 +19,20 @@ void call_log(const char* format, ...) {
 
 void call_log_quoted(std::FILE* out, const char* text) {
     std::fputc('"', out);
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    for (;;) {
+        // The plain run up to the next byte that needs escaping goes out in one write.
+        const unsigned char* run = p;
+        while (*p >= 0x20 && *p <= 0x7E && *p != '"' && *p != '\\') p++;
+        if (p > run) std::fwrite(run, 1, static_cast<size_t>(p - run), out);
+        if (!*p) break;
         if (*p == '"' || *p == '\\') {
             std::fputc('\\', out);
             std::fputc(*p, out);
-        } else if (*p < 0x20 || *p > 0x7E) {
-            std::fprintf(out, "\\x%02X", *p);
         } else {
-            std::fputc(*p, out);
+            std::fprintf(out, "\\x%02X", *p);
         }
+        p++;
     }
     std::fputc('"', out);
 }

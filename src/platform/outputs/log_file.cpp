@@ -1,6 +1,8 @@
 // log_file.cpp: the call log's file.
 #include "outputs/log_file.h"
 
+#include <stdio_ext.h>
+
 #include <cerrno>
 
 #include "machine/call_log.h"
@@ -22,6 +24,8 @@ bool log_file_open(const char* path, std::string* error) {
     }
     static char buffer[1 << 16];
     std::setvbuf(call_log_file, buffer, _IOFBF, sizeof buffer);
+    // Only the machine's thread writes the log: no lock taken for each call's few bytes.
+    __fsetlocking(call_log_file, FSETLOCKING_BYCALLER);
     return true;
 }
 
