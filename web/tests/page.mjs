@@ -43,7 +43,10 @@ export async function openPage({ width = 1280, height = 800 } = {}) {
     await page.setViewport({ width, height });
     page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') problems.push(`${m.type()}: ${m.text()}`); });
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-    page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
+    // A load cut off by closing the page (the lint worker's module, say) is no fault of the page's.
+    page.on('requestfailed', (r) => {
+      if (r.failure()?.errorText !== 'net::ERR_ABORTED') problems.push(`request failed: ${r.url()}: ${r.failure()?.errorText}`);
+    });
     page.on('response', (r) => { if (r.status() >= 400) problems.push(`${r.status()}: ${r.url()}`); });
     await page.goto(at);
     await page.evaluate(() => window.zyp.ready);
