@@ -147,7 +147,7 @@ void BM_StatusFlush(benchmark::State& state) {
     for (auto _ : state) {
         set_status_text(texts[i ^= 1]);
         show_status();
-        font_flush();
+        text_cells_flush();
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -157,7 +157,7 @@ void BM_FontDrawCell(benchmark::State& state) {
     setup();
     int col = 0;
     for (auto _ : state) {
-        font_draw_cell(col, 21, 'A', 15);
+        text_cells_draw(col, 21, 'A', 15);
         col = (col + 1) % 80;
     }
     state.SetItemsProcessed(state.iterations());

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 # libraries beside the native ones.
 scripts/deps.sh g++-aarch64-linux-gnu qemu-user libc6:arm64 libdeflate-dev:arm64 zlib1g-dev:arm64 \
   libgtest-dev:arm64 libpng-dev:arm64 libsndfile1-dev:arm64 libx11-dev:arm64 libsdl2-dev:arm64 \
-  libavcodec-dev:arm64 libavformat-dev:arm64 libavutil-dev:arm64
+  libavcodec-dev:arm64 libavformat-dev:arm64 libavutil-dev:arm64 libchafa-dev:arm64
 jobs="$(nproc)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYP_TESTS=ON -DZYP_BENCH=ON -DZYP_SANITIZE=OFF \
   -DZYP_FUZZ=OFF -DZYP_SCALAR=OFF -DZYP_LEAVE_OUT= >/dev/null

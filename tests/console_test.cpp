@@ -118,7 +118,7 @@ protected:
         machine.text_row = ROW;
         machine.text_col = FIRST_COL;
         machine.text_color = 14;
-        font_put_string(0, ROW - 1, reinterpret_cast<const unsigned char*>("ZYP>"), 4, 14);
+        text_cells_put_string(0, ROW - 1, reinterpret_cast<const unsigned char*>("ZYP>"), 4, 14);
         drop_signals();
         front_end = FrontEnd{};
         front_end.next_event = replay;

@@ -158,7 +158,7 @@ TEST(FontDraw, Mode18CellGetsGlyphAndBackgroundOnly) {
     machine.clip_x1 = machine.clip_y1 = 0;   // the clip region must not matter
     machine.clip_x2 = machine.clip_y2 = 1;
     const uint64_t serial = machine.screen_serial;
-    font_draw_cell(3, 2, 'A', 14);
+    text_cells_draw(3, 2, 'A', 14);
     EXPECT_GT(machine.screen_serial, serial);
     const uint8_t* g = font_glyph(16, 'A');
     for (int y = 0; y < 80; y++)
@@ -181,8 +181,8 @@ TEST(FontDraw, TextEndingAtAPageEdgeIsReadNoFurther) {
     auto shown = [](const unsigned char* text, int limit, int* n) {
         machine_reset(8, 16, 256, true);
         machine_set_mode(18);
-        *n = font_put_string(2, 1, text, limit, 15);
-        font_flush();
+        *n = text_cells_put_string(2, 1, text, limit, 15);
+        text_cells_flush();
         return std::vector<uint8_t>(framebuffer_read(), framebuffer_read() + 640 * 48);
     };
     for (int len : {1, 5, 15, 16, 17, 40, 78}) {
@@ -227,18 +227,18 @@ TEST(FontDraw, KnownBlanksShowWhatCopiedBlanksShow) {
             case 1: {
                 const char* blanks = BLANK_TEXT + next(sizeof BLANK_TEXT);
                 std::strcpy(copy, blanks);
-                font_put_string(col, row, reinterpret_cast<const unsigned char*>(copied ? copy : blanks), limit, color);
+                text_cells_put_string(col, row, reinterpret_cast<const unsigned char*>(copied ? copy : blanks), limit, color);
                 break;
             }
             case 2:
             case 3:
-                font_put_string(col, row, reinterpret_cast<const unsigned char*>(texts[next(5)]), limit, color);
+                text_cells_put_string(col, row, reinterpret_cast<const unsigned char*>(texts[next(5)]), limit, color);
                 break;
             default:
                 if (next(4)) {
-                    font_put_cell(col + static_cast<int>(next(9)), row, static_cast<uint8_t>('A' + next(26)), color);
+                    text_cells_put(col + static_cast<int>(next(9)), row, static_cast<uint8_t>('A' + next(26)), color);
                 } else {
-                    font_flush();
+                    text_cells_flush();
                     const uint8_t* screen = framebuffer_read();
                     shown.insert(shown.end(), screen + 640 * 16 * 20, screen + 640 * 16 * 24);
                     if (next(2)) raster_span(16 * row + static_cast<int>(next(16)), 0, 639, 3);
@@ -256,10 +256,10 @@ TEST(FontDraw, OffScreenCellsAndTextModesDrawNothing) {
     machine_reset(8, 16, 256, true);
     machine_set_mode(18);
     std::memset(whole_framebuffer(), 0x55, FRAMEBUFFER_SIZE);
-    for (auto [col, row] : {std::pair{80, 0}, {0, 30}, {-1, 0}, {0, -1}}) font_draw_cell(col, row, 0xDB, 1);
+    for (auto [col, row] : {std::pair{80, 0}, {0, 30}, {-1, 0}, {0, -1}}) text_cells_draw(col, row, 0xDB, 1);
     machine_set_mode(3);
     std::memset(whole_framebuffer(), 0x55, FRAMEBUFFER_SIZE);
-    font_draw_cell(0, 0, 0xDB, 1);
+    text_cells_draw(0, 0, 0xDB, 1);
     for (size_t i = 0; i < FRAMEBUFFER_SIZE; i++) ASSERT_EQ(framebuffer_read()[i], 0x55) << i;
 }
 
@@ -274,7 +274,7 @@ TEST(FontDraw, Mode8NinthColumnRepeatsOnlyForLineDrawing) {
                  {'A', false}, {0xB2, false}, {0x08, false}};
     for (const auto& c : cases) {
         std::memset(whole_framebuffer(), 0x55, FRAMEBUFFER_SIZE);
-        font_draw_cell(5, 3, static_cast<uint8_t>(c.ch), 1);
+        text_cells_draw(5, 3, static_cast<uint8_t>(c.ch), 1);
         const int x8 = 5 * 9 + 7, y0 = 3 * 14;
         int eighth = 0;
         for (int y = y0; y < y0 + 14; y++) {
@@ -293,7 +293,7 @@ TEST(FontDraw, Mode8BottomRowIsCutAtTheScreenEdge) {
     machine_set_mode(8);
     ASSERT_TRUE(font_load(nullptr));
     std::memset(whole_framebuffer(), 0x55, FRAMEBUFFER_SIZE);
-    font_draw_cell(79, 24, 0xDB, 1);
+    text_cells_draw(79, 24, 0xDB, 1);
     for (int y = 336; y < 348; y++)
         for (int x = 711; x < 720; x++) ASSERT_EQ(pixel(x, y), 1) << x << "," << y;
     for (size_t i = 720 * 348; i < FRAMEBUFFER_SIZE; i++) ASSERT_EQ(framebuffer_read()[i], 0x55) << i;

@@ -33,11 +33,11 @@ std::vector<uint8_t> screen() { return std::vector<uint8_t>(framebuffer_read(), 
 
 // The text drawn at once, cell by cell, as the waiting text must end up.
 void draw_text_now(uint8_t color) {
-    for (int i = 0; TEXT[i]; i++) font_draw_cell(TEXT_COL + i, TEXT_ROW, TEXT[i], color);
+    for (int i = 0; TEXT[i]; i++) text_cells_draw(TEXT_COL + i, TEXT_ROW, TEXT[i], color);
 }
 
 void put_text(uint8_t color) {
-    const int n = font_put_string(TEXT_COL, TEXT_ROW, TEXT, 40, color);
+    const int n = text_cells_put_string(TEXT_COL, TEXT_ROW, TEXT, 40, color);
     ASSERT_EQ(n, static_cast<int>(sizeof TEXT - 1));
 }
 
@@ -163,7 +163,7 @@ TEST(Framebuffer, ClearsAndBlankPicturesAfterEveryWriter) {
         machine_take_snapshot();
         machine_set_mode(18);
         write();
-        font_flush();
+        text_cells_flush();
         const std::vector<uint8_t> drawn = screen();
         machine_take_snapshot();
         machine_set_mode(17);   // the same size: the mode-18 picture moves out

@@ -26,6 +26,14 @@
 
 namespace {
 
+// A run's two steps at each end of the sound file, as the runner takes them.
+bool sound_open(const char* path, std::string* error, uint64_t frame_limit = 0, bool cone = false) {
+    return sound_file_create(path, error) && sound_file_start(error, frame_limit, cone);
+}
+bool sound_close(uint32_t end_ms, std::string* error) {
+    return sound_file_finish(end_ms, error) && sound_file_commit(error);
+}
+
 std::string temp_path(const std::string& name) {
     static std::string dir = [] {
         char pattern[] = "/tmp/zyp_output_XXXXXX";
@@ -262,10 +270,10 @@ struct Event { uint32_t ms; double hz; };
 
 void record(const std::string& path, const std::vector<Event>& events, uint32_t end_ms) {
     std::string error;
-    ASSERT_TRUE(sound_file_open(path.c_str(), &error)) << error;
+    ASSERT_TRUE(sound_open(path.c_str(), &error)) << error;
     EXPECT_TRUE(sound_file_is_open());
     for (Event e : events) sound_file_speaker(e.ms, e.hz);
-    EXPECT_TRUE(sound_file_close(end_ms, &error)) << error;
+    EXPECT_TRUE(sound_close(end_ms, &error)) << error;
     EXPECT_FALSE(sound_file_is_open());
 }
 
@@ -333,7 +341,7 @@ TEST(SoundFile, FormatFollowsExtension) {
         SCOPED_TRACE(c.name);
         std::string error;
         if (c.major == 0) {
-            EXPECT_FALSE(sound_file_open(temp_path(c.name).c_str(), &error));
+            EXPECT_FALSE(sound_open(temp_path(c.name).c_str(), &error));
             EXPECT_NE(error.find(".wav, .flac, .ogg, .aiff, .aif or .au"), std::string::npos) << error;
             EXPECT_FALSE(std::filesystem::exists(temp_path(c.name)));
             continue;
@@ -344,7 +352,7 @@ TEST(SoundFile, FormatFollowsExtension) {
         probe.format = c.major | (c.major == SF_FORMAT_OGG ? SF_FORMAT_VORBIS : SF_FORMAT_PCM_16);
         std::string path = temp_path(c.name);
         if (!sf_format_check(&probe)) {
-            EXPECT_FALSE(sound_file_open(path.c_str(), &error));
+            EXPECT_FALSE(sound_open(path.c_str(), &error));
             continue;
         }
         record(path, {{20, 500}, {60, 0}}, 100);
@@ -356,7 +364,7 @@ TEST(SoundFile, FormatFollowsExtension) {
 
 TEST(SoundFile, UncreatablePathFailsAtOpen) {
     std::string error;
-    EXPECT_FALSE(sound_file_open("/nonexistent/dir/x.wav", &error));
+    EXPECT_FALSE(sound_open("/nonexistent/dir/x.wav", &error));
     EXPECT_FALSE(sound_file_is_open());
     EXPECT_NE(error.find("/nonexistent/dir/x.wav"), std::string::npos) << error;
 }
@@ -366,9 +374,9 @@ TEST(SoundFile, FullDiskIsAFailure) {
     unlink(full.c_str());
     ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
     // A device is written once, at the end, from a spool: the failure shows at the close.
-    ASSERT_TRUE(sound_file_open(full.c_str(), &error)) << error;
+    ASSERT_TRUE(sound_open(full.c_str(), &error)) << error;
     sound_file_speaker(0, 1000);
-    EXPECT_FALSE(sound_file_close(2000, &error));
+    EXPECT_FALSE(sound_close(2000, &error));
     EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
     EXPECT_FALSE(sound_file_is_open());
 }
@@ -379,10 +387,10 @@ TEST(SoundFile, FrameLimitIsKeptToTheFrame) {
     put(path, "the old file\n");
     for (uint32_t end_ms : {100u, 101u}) {   // 4410 frames, then 4454
         SCOPED_TRACE(end_ms);
-        ASSERT_TRUE(sound_file_open(path.c_str(), &error, 4410)) << error;
+        ASSERT_TRUE(sound_open(path.c_str(), &error, 4410)) << error;
         sound_file_speaker(0, 700);
         const bool fits = end_ms == 100;
-        EXPECT_EQ(sound_file_close(end_ms, &error), fits) << error;
+        EXPECT_EQ(sound_close(end_ms, &error), fits) << error;
         if (fits) {
             EXPECT_EQ(read_sound(path).samples.size(), 4410u);
             put(path, "the old file\n");
@@ -415,10 +423,10 @@ TEST(SoundFile, PastFourGiBTheWavFailsWhole) {
     const std::string dir = pattern, path = dir + "/big.wav";
     put(path, "the old file\n");
     std::string error;
-    ASSERT_TRUE(sound_file_open(path.c_str(), &error)) << error;
+    ASSERT_TRUE(sound_open(path.c_str(), &error)) << error;
     sound_file_speaker(0, 1000);
     sound_file_speaker(48000000, 0);
-    EXPECT_FALSE(sound_file_close(49000000, &error));
+    EXPECT_FALSE(sound_close(49000000, &error));
     EXPECT_NE(error.find("WAV cannot hold more than"), std::string::npos) << error;
     EXPECT_TRUE(contents(path) == "the old file\n");
     EXPECT_EQ(strays(dir, {"big.wav"}), std::vector<std::string>{});
@@ -489,7 +497,7 @@ TEST(OutputFile, SameFileByIdentityOrWhereItWouldBe) {
 
 TEST(SoundFile, ResetDiscardsAnOpenFile) {
     std::string error;
-    ASSERT_TRUE(sound_file_open(temp_path("dropped.wav").c_str(), &error)) << error;
+    ASSERT_TRUE(sound_open(temp_path("dropped.wav").c_str(), &error)) << error;
     sound_file_speaker(0, 1000);
     sound_file_reset();
     EXPECT_FALSE(sound_file_is_open());

@@ -255,9 +255,10 @@ TEST(TerminalSymbols, LinesTypedEditedAndPastedDraw) {
     t.keys("'.color WHITE' Enter '.fbx 250 160 750 480' Home Right Right Right o Enter");
     std::string why;
     EXPECT_TRUE(eventually([&] { return (why = box_shown(t, expected)).empty(); })) << why << "\n" << t.screen();
-    // A bracketed paste of three lines is three lines typed, the last ending the run.
-    t.run("set-buffer '.backdrop RED\n.backdrop BLUE\n.bye\n'");
-    t.run("paste-buffer -p -t 0");
+    // A bracketed paste of three lines is three lines typed, the last ending the run; a second
+    // paste that comes with it waits its turn.
+    t.run("set-buffer -b first '.backdrop RED\n.backdrop BLUE\n.bye\n' \\; paste-buffer -p -b first -t 0 \\; "
+          "set-buffer -b second '.backdrop GREEN\n' \\; paste-buffer -p -b second -t 0");
     EXPECT_TRUE(eventually([&] { return written(dir + "/status"); })) << t.screen();
     EXPECT_EQ(read_file(dir + "/status"), "status 0\n");
     EXPECT_EQ(pane_state(t), GIVEN_BACK);
@@ -476,10 +477,11 @@ Picture composed(const std::string& dir, const std::string& out, const PtyTermin
     return canvas;
 }
 
-// Whether the canvas shows expected with its top left at (x0, y0), each colour within
-// tolerance; the pixels of the blinking input cursor (one cell's underline, in one colour)
-// may differ.
-::testing::AssertionResult shows(const Picture& canvas, const Picture& expected, int x0, int y0, int tolerance) {
+// Whether the canvas shows expected (a screen of src_w x src_h scaled) with its top left at
+// (x0, y0), each colour within tolerance; the pixels of the blinking input cursor (one cell's
+// underline, two screen rows of at most 9 pixels, in one colour) may differ.
+::testing::AssertionResult shows(const Picture& canvas, const Picture& expected, int x0, int y0, int tolerance,
+                                 int src_w, int src_h) {
     int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1, differing = 0;
     uint32_t cursor_colour = 0;
     for (int y = 0; y < expected.height; y++)
@@ -493,9 +495,8 @@ Picture composed(const std::string& dir, const std::string& out, const PtyTermin
             if (got != cursor_colour) return ::testing::AssertionFailure() << "at " << x << "," << y << std::hex << " 0x" << got << " for 0x" << want;
             left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
         }
-    // The cursor is two rows of the screen, three once a 350-line screen is stretched to 480.
-    const int scale = expected.width / 640 ? expected.width / 640 : 1;
-    if (differing && (right - left >= 9 * scale || bottom - top >= 3 * scale))
+    const int cursor_w = (9 * expected.width + src_w - 1) / src_w + 1, cursor_h = (2 * expected.height + src_h - 1) / src_h + 1;
+    if (differing && (right - left >= cursor_w || bottom - top >= cursor_h))
         return ::testing::AssertionFailure() << differing << " pixels differ from " << left << "," << top << " to " << right << "," << bottom;
     return ::testing::AssertionSuccess();
 }
@@ -511,9 +512,11 @@ TEST(TerminalPictures, DecodedTheyEqualTheScreen) {
         const char* adapter;
         int scale;   // of the 640 x 480 picture at 4:3
         int tolerance;   // sixel colours are percentages
+        int src_w, src_h;   // the screen's pixels
     } cases[] = {
-        {"sixel", "vga", 1, 2}, {"sixel", "vga", 2, 2}, {"sixel", "ega", 1, 2}, {"sixel", "cga", 2, 2},
-        {"kitty", "vga", 1, 0}, {"kitty", "ega", 2, 0}, {"iterm", "vga", 1, 0}, {"iterm", "hgc", 1, 0},
+        {"sixel", "vga", 1, 2, 640, 480}, {"sixel", "vga", 2, 2, 640, 480}, {"sixel", "ega", 1, 2, 640, 350},
+        {"sixel", "cga", 2, 2, 320, 200}, {"kitty", "vga", 1, 0, 640, 480}, {"kitty", "ega", 2, 0, 640, 350},
+        {"iterm", "vga", 1, 0, 640, 480}, {"iterm", "hgc", 1, 0, 720, 348},
     };
     for (const auto& c : cases) {
         const std::string what = std::string(c.kind) + " " + c.adapter + " x" + std::to_string(c.scale);
@@ -534,7 +537,7 @@ TEST(TerminalPictures, DecodedTheyEqualTheScreen) {
         PtyRun r = run_in_pty(dir, std::string("--terminal=") + c.kind + " --adapter=" + c.adapter + " shapes.zyp", term);
         EXPECT_EQ(r.status, 0) << what;
         const Picture canvas = composed(dir, r.out, term, c.kind);
-        EXPECT_TRUE(shows(canvas, expected, 0, 0, c.tolerance)) << what;
+        EXPECT_TRUE(shows(canvas, expected, 0, 0, c.tolerance, c.src_w, c.src_h)) << what;
         // Given back: no image left, the main screen, the cursor shown.
         const std::string tail = r.out.substr(r.out.rfind("\x1b[0m\x1b[r"));
         EXPECT_NE(tail.find("\x1b[?25h"), std::string::npos) << what;

@@ -18,12 +18,12 @@ char* next_token(char* text, const char* delimiters);
 // next_token(text, token_delimiters) with the token's capitals made small letters in place.
 char* next_word_lowered(char* text);
 
-// Takes the next token of the line into *token and returns the text to convert: the token
-// copied into buffer, or the default text when the line has no more tokens. A token too long
-// for the buffer is used as it stands, so it converts whole.
 // The next token's start without taking it, or null when the line has no more.
 const char* peek_token();
 
+// Takes the next token of the line into *token and returns the text to convert: the token
+// copied into buffer, or the default text when the line has no more tokens. A token too long
+// for the buffer is used as it stands, so it converts whole.
 const char* take_param(char** token, char* buffer, const char* default_text);
 // take_param and zyp_atoi at once: the next token's integer (*token set to it, null when the
 // line has no more), or the default text's; nothing is copied.

@@ -26,13 +26,9 @@ uint16_t bios_wait_key();
 long dos_getline(char** line, std::size_t* capacity);
 
 // Formatted output to standard output and standard error. A failure to write standard
-// output is kept for the end of the run (dos_stdout_error); standard error's are ignored.
+// output is kept for the end of the run; standard error's are ignored.
 int dos_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int dos_eprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// The errno of the first failed write to standard output since dos_stdout_reset, or 0.
-int dos_stdout_error();
-// A fresh run; when an output file goes to standard output the texts go to standard error.
-void dos_stdout_reset(bool output_on_stdout);
 
 // Reports that the line just read went wrong: a warning on standard error, "FILE:LINE:
 // warning: text", then the line as read with word marked: a pointer into the line dos_getline

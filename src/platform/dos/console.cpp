@@ -90,7 +90,7 @@ void show_echo(const char* line, std::size_t length, std::size_t pos) {
     const uint8_t color = static_cast<uint8_t>(machine.text_color);
     int col = echo_col;
     auto put = [&](char ch) {
-        font_put_cell(col - 1, echo_row - 1, static_cast<uint8_t>(ch), color);
+        text_cells_put(col - 1, echo_row - 1, static_cast<uint8_t>(ch), color);
         col++;
     };
     for (std::size_t i = echo_first; i < length && col + cells_of(line[i]) - 1 <= echo_last_col; i++) {

@@ -18,6 +18,7 @@
 #include "machine/cp437.h"
 #include "machine/machine.h"
 #include "pc_services.h"
+#include "dos/pc_services_run.h"
 
 namespace {
 

@@ -5,11 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Thrown by dos_exit and caught by the runner, which completes the outputs.
-struct DosExit {
-    int status;
-};
-
 constexpr long PC_INPUT_INTERRUPTED = -2;
 
 // Reads from a file descriptor (not closed by the input).
@@ -49,20 +44,6 @@ bool pc_input_decoding();
 enum PcEncoding { PC_ENCODING_CP437, PC_ENCODING_UTF8, PC_ENCODING_AUTO };
 void pc_input_set_encoding(PcEncoding encoding);
 
-// A fresh run's warnings; quiet counts them without printing.
-void dos_warnings_reset(bool quiet);
-// dos_warning (pc_services.h) for a line being read, word a pointer into line or null.
-void dos_warning_in(const char* text, const char* line, const char* word);
-// A fresh run's pace: the clock moves on ms after every line read (0: never), when the
-// program comes back for the next line or finds the end of the input.
-void dos_pace_reset(uint32_t ms);
-// The warnings of the run so far, printed or not.
-long dos_warnings_given();
-// Takes every warning in place of standard error (the language server's runs check a script
-// this way): the line's number, the text, and the marked word as characters of the line,
-// its first and its count (0 without a mark). Null prints them again.
-using DosWarningListener = void (*)(long line, const char* text, std::size_t mark, std::size_t length);
-void dos_warnings_listen(DosWarningListener listener);
 // The errno of a read that failed and so ended the input (EIO, EISDIR), or 0.
 int pc_input_error();
 // The bytes read of the input so far, and the sources' whole size (0 when one is no file).

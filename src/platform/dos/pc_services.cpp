@@ -21,10 +21,17 @@
 #include "zyp_limits.h"
 #include "machine/machine.h"
 #include "dos/pc_input.h"
+#include "dos/pc_services_run.h"
 #include "dos/progress.h"
 #include "dos/signals.h"
 
 // ---- clock and waits ----
+
+namespace {
+bool first_wait_served = false;   // the run's first wait is over at once: the clock jumps
+}  // namespace
+
+void dos_first_wait_served(bool served) { first_wait_served = served; }
 
 uint32_t dos_clock_ms() {
     dos_poll_signals();
@@ -48,9 +55,9 @@ void dos_idle_until(uint32_t target_ms) {
         }
         return;
     }
-    if (machine.first_wait_served) {
+    if (first_wait_served) {
         // A rerun's start pause was served by the run before it: the clock moves past it.
-        machine.first_wait_served = false;
+        first_wait_served = false;
         const int32_t left = static_cast<int32_t>(target_ms - machine_clock());
         if (left > 0) machine.start_time -= std::chrono::milliseconds(left);
         return;

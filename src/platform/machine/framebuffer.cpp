@@ -6,7 +6,7 @@
 uint8_t Framebuffer::pixels_[FRAMEBUFFER_SIZE];
 
 const uint8_t* framebuffer_read() {
-    font_flush();
+    text_cells_flush();
     return Framebuffer::pixels_;
 }
 
@@ -29,6 +29,6 @@ void framebuffer_clear() {
         zero_bytes = n;
     }
     writes_at_zero = Framebuffer::writes_;
-    font_forget_cells();
+    text_cells_forget();
     machine.screen_serial++;
 }

@@ -27,7 +27,7 @@ class Framebuffer {
     friend const uint8_t* framebuffer_read();
     friend void framebuffer_clear();
     friend bool framebuffer_blank(std::size_t bytes);
-    friend void font_draw_cell(int col, int row, uint8_t ch, uint8_t color);   // the waiting text itself
+    friend void text_cells_draw(int col, int row, uint8_t ch, uint8_t color);   // the waiting text itself
 };
 
 // Drawing in screen rows ya..yb (0 <= ya <= yb < info.height) for as long as it lives.
@@ -35,7 +35,7 @@ class ScreenWrite {
 public:
     ScreenWrite(int ya, int yb) : lo_(text_rows.of_y[ya]), hi_(text_rows.of_y[yb]) {
         for (int t = lo_; t <= hi_; t++)
-            if (text_rows.pending[t]) font_flush_row(t);
+            if (text_rows.pending[t]) text_cells_flush_row(t);
     }
     ~ScreenWrite() {
         for (int t = lo_; t <= hi_; t++) text_rows.generation[t]++;
@@ -58,7 +58,7 @@ class RowWrite {
 public:
     explicit RowWrite(int y)
         : text_row_(text_rows.of_y[y]), row_(Framebuffer::pixels_ + static_cast<std::size_t>(y) * machine.info.width) {
-        if (text_rows.pending[text_row_]) font_flush_row(text_row_);
+        if (text_rows.pending[text_row_]) text_cells_flush_row(text_row_);
     }
     ~RowWrite() {
         text_rows.generation[text_row_]++;

@@ -291,10 +291,10 @@ void _outtext(const char* text) {
     const int room = machine.win_col2 - machine.text_col + 1;
     if (room <= 0) return;
     const int n = machine_in_graphics()
-                      ? font_put_string(machine.text_col - 1, machine.text_row - 1,
+                      ? text_cells_put_string(machine.text_col - 1, machine.text_row - 1,
                                         reinterpret_cast<const unsigned char*>(text), room,
                                         static_cast<uint8_t>(machine.text_color))
-                      : font_text_length(text, room);
+                      : text_cells_text_length(text, room);
     machine.text_col += n;
 }
 

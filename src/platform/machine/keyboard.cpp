@@ -57,3 +57,12 @@ uint16_t keyboard_bios_code_named(const char* code, bool shift, bool ctrl) {
         if (std::strcmp(key.code, code) == 0) return code_of(key, shift, ctrl);
     return 0;
 }
+
+uint16_t keyboard_bios_code_of_char(unsigned char c) {
+    const bool ctrl = c >= 1 && c <= 26;
+    const unsigned char typed = ctrl ? static_cast<unsigned char>('a' + c - 1) : c;
+    if (typed < 0x20 || typed > 0x7E) return 0;
+    for (const Key& key : KEYS)
+        if (key.scan != 0x01 && (key.plain == typed || key.shifted == typed)) return code_of(key, key.plain != typed, ctrl);
+    return 0;
+}

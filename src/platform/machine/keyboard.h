@@ -8,3 +8,7 @@
 // The BIOS code of a key press with Shift and Ctrl as held; 0 for a key the PC lacks.
 uint16_t keyboard_bios_code(int hid_usage, bool shift, bool ctrl);
 uint16_t keyboard_bios_code_named(const char* code, bool shift, bool ctrl);
+// The BIOS code of the key that types character c (printable ASCII, Shift as it needs), or of
+// Ctrl with the letter of control character c (1 to 26); 0 for another. A terminal sends
+// characters, not keys.
+uint16_t keyboard_bios_code_of_char(unsigned char c);

@@ -223,7 +223,7 @@ void machine_clock_advance(uint32_t target_ms) {
 
 void machine_take_snapshot() {
     if (!machine_in_graphics()) return;
-    font_flush();
+    text_cells_flush();
     screen_snapshot.width = machine.info.width;
     screen_snapshot.height = machine.info.height;
     for (int i = 0; i < 256; i++) screen_snapshot.rgb_of[i] = machine_index_rgb(static_cast<uint8_t>(i));

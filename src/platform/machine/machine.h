@@ -54,7 +54,6 @@ struct Machine {
 
     // Clock and ports.
     uint32_t clock_ms = 0;                // virtual clock (headless)
-    bool first_wait_served = false;       // the run's first wait is over at once: the clock jumps
     std::chrono::steady_clock::time_point start_time = std::chrono::steady_clock::now();
     uint8_t port61 = SPEAKER_PORT_POWER_ON;
     uint16_t timer_divisor = 0;           // channel 2, 0 means 65536

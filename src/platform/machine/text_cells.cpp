@@ -116,7 +116,7 @@ void text_cells_lay_out(int cell_height) {
         text_rows.of_y[y] = static_cast<uint8_t>(std::min(y / cell_height, MAX_TEXT_ROWS));
 }
 
-void font_forget_cells() {
+void text_cells_forget() {
     std::memset(cells, 0, sizeof cells);
     std::memset(wanted_mark, 0, sizeof wanted_mark);
     std::memset(waiting, 0, sizeof waiting);
@@ -125,9 +125,9 @@ void font_forget_cells() {
     std::memset(written, 0, sizeof written);
 }
 
-void font_put_cell(int col, int row, uint8_t ch, uint8_t color) {
+void text_cells_put(int col, int row, uint8_t ch, uint8_t color) {
     if (col < 0 || row < 0 || col > MAX_TEXT_COLUMNS || row >= MAX_TEXT_ROWS) {
-        font_draw_cell(col, row, ch, color);
+        text_cells_draw(col, row, ch, color);
         return;
     }
     note_written(row, col, 1);
@@ -138,7 +138,7 @@ void font_put_cell(int col, int row, uint8_t ch, uint8_t color) {
 namespace {
 // Text reaching outside the grid, cell by cell (kept out of the common path's way).
 [[gnu::noinline]] int put_text_by_cells(int col, int row, const unsigned char* text, int n, uint8_t color) {
-    for (int i = 0; i < n; i++) font_put_cell(col + i, row, text[i], color);
+    for (int i = 0; i < n; i++) text_cells_put(col + i, row, text[i], color);
     return col + n;
 }
 
@@ -148,7 +148,7 @@ namespace {
 }
 }  // namespace
 
-[[gnu::no_sanitize_address]] int font_text_length(const char* text, int limit) {
+[[gnu::no_sanitize_address]] int text_cells_text_length(const char* text, int limit) {
     // Aligned 16-byte pieces, which never cross a page whatever the text's alignment; the first
     // one shifted past the bytes before the text.
     if (limit <= 0) return 0;
@@ -168,9 +168,9 @@ namespace {
 }
 
 namespace {
-// font_put_string for texts reaching outside the grid, or read near the end of a page.
+// text_cells_put_string for texts reaching outside the grid, or read near the end of a page.
 [[gnu::noinline]] int put_string_slowly(int col, int row, const unsigned char* text, int limit, uint8_t color) {
-    const int n = font_text_length(reinterpret_cast<const char*>(text), limit);
+    const int n = text_cells_text_length(reinterpret_cast<const char*>(text), limit);
     if (row < 0 || row >= MAX_TEXT_ROWS || col < 0 || col + limit > MAX_TEXT_COLUMNS + 1) {
         put_text_by_cells(col, row, text, n, color);
         return n;
@@ -203,7 +203,7 @@ int put_blanks(int col, int row, int n, uint8_t color) {
 }  // namespace
 
 namespace {
-// font_put_string for any text inside the grid or out of it.
+// text_cells_put_string for any text inside the grid or out of it.
 [[gnu::noinline, gnu::no_sanitize_address]] int put_string(int col, int row, const unsigned char* text, int limit,
                                                            uint8_t color) {
     // The blanks of the status rows, known by their address.
@@ -252,7 +252,7 @@ inline bool waiting_in(int col, int row, int n, uint8_t color) {
 }
 }  // namespace
 
-[[gnu::no_sanitize_address]] int font_put_string(int col, int row, const unsigned char* text, int limit, uint8_t color) {
+[[gnu::no_sanitize_address]] int text_cells_put_string(int col, int row, const unsigned char* text, int limit, uint8_t color) {
     // What the status rows put after every input line, taken first with as little as can be:
     // the blanks that clear a row, and a text shorter than 16 bytes, into cells already
     // waiting in their colour. Anything else is put_string's.
@@ -287,29 +287,29 @@ inline bool waiting_in(int col, int row, int n, uint8_t color) {
     return n;
 }
 
-void font_flush_row(int row) {
+void text_cells_flush_row(int row) {
     if (row < 0 || row >= MAX_TEXT_ROWS || !text_rows.pending[row]) return;
     text_rows.pending[row] = 0;
     Waiting& w = waiting[row];
     if (!w.mixed) {
-        for (int col = w.lo; col < w.hi; col++) font_draw_cell(col, row, wanted_at(row, col), w.color);
+        for (int col = w.lo; col < w.hi; col++) text_cells_draw(col, row, wanted_at(row, col), w.color);
         return;
     }
     w.mixed = false;
     for (int col = w.lo; col < w.hi; col++) {
         if (!wanted_mark[row][col]) continue;
         wanted_mark[row][col] = 0;
-        font_draw_cell(col, row, wanted_at(row, col), wanted_color[row][col]);
+        text_cells_draw(col, row, wanted_at(row, col), wanted_color[row][col]);
     }
 }
 
-void font_flush() {
+void text_cells_flush() {
     if (!text_rows.any_pending) return;
     text_rows.any_pending = false;
-    for (int row = 0; row < MAX_TEXT_ROWS; row++) font_flush_row(row);
+    for (int row = 0; row < MAX_TEXT_ROWS; row++) text_cells_flush_row(row);
 }
 
-void font_draw_cell(int col, int row, uint8_t ch, uint8_t color) {
+void text_cells_draw(int col, int row, uint8_t ch, uint8_t color) {
     Cell* cell = nullptr;
     if (col <= MAX_TEXT_COLUMNS && row < MAX_TEXT_ROWS && col >= 0 && row >= 0) {
         cell = &cells[row][col];

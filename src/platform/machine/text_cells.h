@@ -22,18 +22,18 @@ extern TextRows text_rows;
 void text_cells_lay_out(int cell_height);
 // Forgets which characters the cells show and drops the waiting ones (after the screen was
 // cleared or its mode set).
-void font_forget_cells();
+void text_cells_forget();
 
 // Draws one character into the text cell at 0-based cell column col and row row of the mode
 // in force: glyph pixels in color, the rest of the cell in index 0. Clipped to the screen only.
-void font_draw_cell(int col, int row, uint8_t ch, uint8_t color);
-// Puts a character into a cell like font_draw_cell, to be drawn when needed.
-void font_put_cell(int col, int row, uint8_t ch, uint8_t color);
-// font_put_cell for the characters of text up to its NUL, at most limit of them, from column
+void text_cells_draw(int col, int row, uint8_t ch, uint8_t color);
+// Puts a character into a cell like text_cells_draw, to be drawn when needed.
+void text_cells_put(int col, int row, uint8_t ch, uint8_t color);
+// text_cells_put for the characters of text up to its NUL, at most limit of them, from column
 // col on; returns how many were put.
-int font_put_string(int col, int row, const unsigned char* text, int limit, uint8_t color);
+int text_cells_put_string(int col, int row, const unsigned char* text, int limit, uint8_t color);
 // strnlen(text, limit), reading only aligned 16-byte pieces.
-int font_text_length(const char* text, int limit);
+int text_cells_text_length(const char* text, int limit);
 // Draws the waiting characters of one text row, or of all rows.
-void font_flush_row(int row);
-void font_flush();
+void text_cells_flush_row(int row);
+void text_cells_flush();

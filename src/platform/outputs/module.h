@@ -1,5 +1,6 @@
-// module.h: the loader of the optional front ends and writers (window, sound file, video...),
-// each a shared module beside the executable, loaded only by a run that needs it.
+// module.h: the loader of the optional pieces (window, terminal, sound file, video, language
+// server), each a shared module beside the executable or in the installed modules' folder,
+// loaded only by a run that needs it. The page links them in (web/web_modules.cpp).
 #pragma once
 
 #include <initializer_list>

@@ -1,6 +1,6 @@
-// present_pace.h: when a presenting front end (the window, the page) draws the screen again:
-// at the display's pace, never once per command, and as the input cursor blinks. Header-only,
-// for the window module and the page alike.
+// present_pace.h: when a presenting front end (the window, the page, the terminal) draws the
+// screen again: at the display's pace, never once per command, and as the input cursor blinks.
+// Header-only, for the window and terminal modules and the page alike.
 #pragma once
 
 #include <cmath>
@@ -31,9 +31,9 @@ struct PresentPace {
     }
     // Milliseconds until a drawing is due: a change not yet shown, or the cursor's next blink;
     // -1 when nothing is.
-    double ms_until_due(double now, bool changed_too) const {
+    double ms_until_due(double now, bool changed_too, double frame_ms = FRAME_MS) const {
         const double since = now - last_present;
-        if (changed_too || changed(now)) return since >= FRAME_MS ? 0 : FRAME_MS - since;
+        if (changed_too || changed(now)) return since >= frame_ms ? 0 : frame_ms - since;
         if (cursor_row > 0 && machine.cursor_on) return BLINK_MS - std::fmod(now, BLINK_MS);
         return -1;
     }

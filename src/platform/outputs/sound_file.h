@@ -20,8 +20,6 @@ bool sound_file_create(const char* path, std::string* error);
 // Starts recording into the file prepared; frame_limit 0 is the format's own; cone: the small
 // speaker's sound, not the ideal square wave.
 bool sound_file_start(std::string* error, uint64_t frame_limit = 0, bool cone = false);
-// Both at once.
-bool sound_file_open(const char* path, std::string* error, uint64_t frame_limit = 0, bool cone = false);
 bool sound_file_is_open();
 // The speaker changed at clock time ms (milliseconds since start, never decreasing): from
 // now on it sounds at frequency_hz, or is silent when frequency_hz is 0.
@@ -31,7 +29,5 @@ void sound_file_speaker(uint32_t ms, double frequency_hz);
 bool sound_file_finish(uint32_t end_ms, std::string* error);
 // Replaces the target by the file finished; false with a message, the target untouched.
 bool sound_file_commit(std::string* error);
-// Both.
-bool sound_file_close(uint32_t end_ms, std::string* error);
 // Drops any file prepared or open without reporting, so a new run can start afresh.
 void sound_file_reset();

@@ -99,10 +99,6 @@ bool sound_file_start(std::string* error, uint64_t frame_limit, bool cone) {
     return false;
 }
 
-bool sound_file_open(const char* path, std::string* error, uint64_t frame_limit, bool cone) {
-    return sound_file_create(path, error) && sound_file_start(error, frame_limit, cone);
-}
-
 bool sound_file_is_open() { return writer && writer->is_open(); }
 
 void sound_file_speaker(uint32_t ms, double frequency_hz) {
@@ -123,10 +119,6 @@ bool sound_file_finish(uint32_t end_ms, std::string* error) {
 }
 
 bool sound_file_commit(std::string* error) { return output_commit(&output, error); }
-
-bool sound_file_close(uint32_t end_ms, std::string* error) {
-    return sound_file_finish(end_ms, error) && sound_file_commit(error);
-}
 
 void sound_file_reset() {
     if (writer) writer->reset();

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "dos/pc_input.h"
+#include "dos/pc_services_run.h"
 #include "dos/progress.h"
 #include "dos/signals.h"
 #include "machine/front_end.h"
@@ -232,12 +233,12 @@ int run_program(const RunPlan& plan, pc_program program, pc_program reset) {
             speaker_port_write(SPEAKER_PORT, SPEAKER_PORT_POWER_ON);   // a tone cut off by the save stops
             if (front_end.input_cursor) front_end.input_cursor(0, 0);   // and a key wait's cursor
             machine_reset(s.adapter, s.monitor, s.memory_kb, plan.headless, PHOSPHORS[s.tint]);
-            machine.first_wait_served = true;
         }
         // The program's start state, each run.
         dos_signals_reset();
         dos_warnings_reset(s.quiet);
         dos_pace_reset(static_cast<uint32_t>(s.pace_ms));
+        dos_first_wait_served(rerun);   // a rerun's start pause was served by the run before it
         if (reset) reset();
         if (s.watch) watch_note_run();
         try {

@@ -158,7 +158,7 @@ int bad_usage(const std::string& message) {
     return 2;
 }
 
-// "--adapter" or "-a" as the user may have written it.
+// "--adapter": the option as the messages name it.
 std::string spelled(const Option& o) { return std::string("--") + o.name; }
 
 // A value from a table of rows with a name and a code; the message lists the names.
@@ -227,7 +227,8 @@ bool set_by_hash_bang(int id) {
     return id == OPT_ADAPTER || id == OPT_MONITOR || id == OPT_MEMORY || id == OPT_TINT || id == OPT_SPEAKER;
 }
 
-// A FILE value: not empty, and for the formats by name a known extension.
+// A FILE value, into *into: a message when it is empty (the sound file's and the video's
+// extensions are checked by their options).
 std::string file_value(const Option& o, const char* v, std::string* into) {
     if (!*v) return "missing file name for " + spelled(o);
     *into = v;

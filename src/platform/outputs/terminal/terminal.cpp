@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include "machine/front_end.h"
 #include "machine/machine.h"
 #include "machine/monitor_view.h"
+#include "outputs/present_pace.h"
 #include "outputs/terminal.h"
 #include "pc_services.h"
 #include "outputs/terminal/terminal_keys.h"
@@ -37,13 +39,15 @@ extern char** environ;
 
 namespace {
 
-constexpr uint32_t FRAME_MS = 34;        // at most 30 pictures a second while the program waits
-constexpr uint32_t BUSY_FRAME_MS = 40;   // and while it runs flat out
-constexpr uint32_t BLINK_MS = 266;       // the input cursor's half period, as on the PC
+// At most 30 pictures a second while the program waits (a terminal takes more bytes a picture
+// than a window); while it runs flat out, the front ends' own pace.
+constexpr uint32_t FRAME_MS = 34;
+constexpr uint32_t BUSY_FRAME_MS = static_cast<uint32_t>(PresentPace::BUSY_FRAME_MS);
 constexpr int QUERY_MS = 100;            // a terminal that has not answered by then never will
 constexpr uint32_t ESCAPE_MS = 30;       // an Escape alone this long is the Escape key
 constexpr int GIVE_BACK_MS = 1000;       // the longest the last bytes may take at the end
 constexpr int TEXT_LINES_KEPT = 256;
+constexpr std::size_t KEYS_KEPT = 4096;  // events typed ahead, two for each character
 // A pixel protocol's cell size when the terminal tells none (a common one).
 constexpr int DEFAULT_CELL_W = 10, DEFAULT_CELL_H = 20;
 
@@ -75,12 +79,10 @@ std::string text_partial;
 bool texts_dirty = false;
 
 // The picture last sent, to send only what changed.
-uint64_t presented_serial = ~0ull;
+PresentPace pace;   // the screen and the input cursor last drawn
 bool dirty = true;   // the terminal's screen was cleared or resized
 bool showing = false;   // a graphics picture stands in the picture area
-bool last_cursor_visible = false;
-uint32_t last_present = 0, present_cost = 0;
-int cursor_row = 0, cursor_col = 0;
+uint32_t present_cost = 0;   // ms the last picture took
 std::vector<uint8_t> frame, scaled, sent;
 uint32_t sent_rgb[256];
 int sent_w = 0, sent_h = 0;
@@ -254,13 +256,9 @@ void lay_out() {
     texts_dirty = true;
 }
 
-bool cursor_visible() {
-    return cursor_row > 0 && machine.cursor_on && (now_ms() / BLINK_MS) % 2 == 0;
-}
-
 bool screen_changed() {
     if (!machine_in_graphics()) return showing;
-    return dirty || presented_serial != machine.screen_serial || cursor_visible() != last_cursor_visible;
+    return dirty || pace.changed(now_ms());
 }
 
 // The rows from..to (inclusive) of the scaled picture that differ from what was sent, rounded
@@ -286,7 +284,7 @@ bool changed_rows(const uint32_t* rgb_of, int* from, int* to) {
 
 void present() {
     const uint32_t started = now_ms();
-    last_present = started;
+    pace.drawn(started);
     if (!machine_in_graphics()) {
         // A text mode shows no pixels: the picture area is cleared.
         for (int r = 0; r < pic_rows; r++) cursor_to(r, 0), pending += "\x1b[0m\x1b[2K";
@@ -299,11 +297,10 @@ void present() {
     const int w = machine.info.width, h = machine.info.height;
     const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     frame.assign(framebuffer_read(), framebuffer_read() + count);
-    last_cursor_visible = cursor_visible();
-    if (last_cursor_visible) {
+    if (pace.last_cursor_visible) {
         // An underline in the last two rows of the cursor's cell, in the text colour.
         const int cw = machine.info.cell_width, ch = machine.info.cell_height;
-        const int x0 = (cursor_col - 1) * cw, y0 = (cursor_row - 1) * ch + ch - 2;
+        const int x0 = (pace.cursor_col - 1) * cw, y0 = (pace.cursor_row - 1) * ch + ch - 2;
         for (int y = y0; y < y0 + 2; y++)
             for (int x = x0; x < x0 + cw; x++)
                 if (x >= 0 && y >= 0 && x < w && y < h)
@@ -312,7 +309,6 @@ void present() {
     }
     uint32_t rgb_of[256];
     for (int i = 0; i < 256; i++) rgb_of[i] = machine_index_rgb(static_cast<uint8_t>(i));
-    presented_serial = machine.screen_serial;
     dirty = false;
     showing = true;
     if (kind == TERMINAL_SYMBOLS) {
@@ -356,10 +352,10 @@ void present() {
 }
 
 // A picture when one is due: the pace, and never more than a sixth of the time spent on it.
-void present_if_due(uint32_t pace) {
+void present_if_due(uint32_t frame_ms) {
     if (lost || !pending.empty()) return;
-    const uint32_t since = now_ms() - last_present;
-    if (since >= pace && since >= 6 * present_cost && screen_changed()) present();
+    const double now = now_ms();
+    if (pace.due(now, dirty || !machine_in_graphics(), std::max(frame_ms, 6 * present_cost)) && screen_changed()) present();
     if (texts_dirty) draw_texts();
 }
 
@@ -368,11 +364,9 @@ int ms_until_due() {
     if (lost) return -1;
     if (!pending.empty()) return -1;   // the terminal's readiness wakes the wait
     if (texts_dirty) return 0;
-    const uint32_t t = now_ms(), since = t - last_present;
-    const uint32_t pace = std::max(FRAME_MS, 6 * present_cost);
-    if (screen_changed()) return since >= pace ? 0 : static_cast<int>(pace - since);
-    if (cursor_row > 0 && machine.cursor_on && machine_in_graphics()) return static_cast<int>(BLINK_MS - t % BLINK_MS);
-    return -1;
+    if (!machine_in_graphics() && !showing) return -1;
+    const double wait = pace.ms_until_due(now_ms(), dirty || !machine_in_graphics(), std::max(FRAME_MS, 6 * present_cost));
+    return wait < 0 ? -1 : static_cast<int>(std::ceil(wait));
 }
 
 // ---- taking and giving back the terminal ----
@@ -407,7 +401,7 @@ void give_back_terminal() {
 
 void redraw_all() {
     lay_out();
-    presented_serial = ~0ull;
+    pace.presented_serial = ~0ull;
 }
 
 // Ctrl-Z or SIGTSTP: the terminal given back, the process group stopped as the terminal
@@ -457,6 +451,11 @@ void serve() {
         const ssize_t n = read(tty, buf, sizeof buf);
         if (n > 0) {
             keys.take(buf, static_cast<std::size_t>(n), false, &events);
+            // What is typed beyond the buffer, while the program does not read, is lost.
+            while (events.size() > KEYS_KEPT) {
+                if (events.back().kind == FRONT_END_PASTE && !keys.pasted.empty()) keys.pasted.pop_back();
+                events.pop_back();
+            }
             kept_since = now_ms();
             continue;
         }
@@ -496,7 +495,7 @@ void wait_events(int timeout) {
 // script that draws and ends within it costs none.
 void on_mode_changed() {
     dirty = true;
-    last_present = now_ms();
+    pace.last_present = now_ms();
 }
 
 // What was typed while no input is awaited. Where lines are typed here it is kept for the
@@ -507,6 +506,7 @@ void take_unasked() {
         while (!events.empty()) {
             const FrontEndEvent e = events.front();
             events.pop_front();
+            if (e.kind == FRONT_END_PASTE && !keys.pasted.empty()) keys.pasted.pop_front();
             console_unasked(e);
         }
         return;
@@ -575,16 +575,13 @@ FrontEndEvent on_next_event(bool timed, uint32_t deadline) {
 // A paste is what the terminal brought in brackets; there is no other clipboard to ask.
 char* on_clipboard(bool selection) {
     if (!selection || keys.pasted.empty()) return nullptr;
-    char* text = strdup(keys.pasted.c_str());
-    keys.pasted.clear();
+    char* text = strdup(keys.pasted.front().c_str());
+    keys.pasted.pop_front();
     return text;
 }
 
 void on_input_cursor(int row, int col) {
-    if (row == cursor_row && col == cursor_col) return;
-    cursor_row = row;
-    cursor_col = col;
-    dirty = true;
+    if (pace.move_cursor(row, col)) dirty = true;
 }
 
 // ---- finding out what the terminal draws ----
@@ -754,8 +751,7 @@ extern "C" bool zyp_module_terminal_start(int wanted, bool as_console, std::stri
     front_end.input_cursor = on_input_cursor;
     front_end.clipboard = on_clipboard;
     front_end.console = console;
-    cursor_row = cursor_col = 0;
-    last_present = 0;
+    pace = PresentPace{};
     present_cost = 0;
     events.clear();
     return true;

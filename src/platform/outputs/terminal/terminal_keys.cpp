@@ -5,29 +5,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "machine/cp437.h"
+#include "machine/keyboard.h"
 
 namespace {
 
 constexpr char ESC = 0x1B;
 constexpr const char* PASTE_END = "\x1b[201~";
 
-// The scan code of each printable ASCII character on the US keyboard, with whether it is shifted.
-uint8_t scan_of_char(unsigned char c) {
-    static const char* const ROWS[] = {"1234567890-=", "!@#$%^&*()_+", "qwertyuiop[]", "QWERTYUIOP{}",
-                                       "asdfghjkl;'`", "ASDFGHJKL:\"~", "\\zxcvbnm,./", "|ZXCVBNM<>?"};
-    static const uint8_t FIRST_SCAN[] = {0x02, 0x02, 0x10, 0x10, 0x1E, 0x1E, 0x2B, 0x2B};
-    if (c == ' ') return 0x39;
-    for (int r = 0; r < 8; r++)
-        if (const char* at = std::strchr(ROWS[r], c); at && c) return static_cast<uint8_t>(FIRST_SCAN[r] + (at - ROWS[r]));
-    return 0;
-}
-
-FrontEndEvent key(uint8_t scan, uint8_t character, bool shift = false) {
+// A key by its BIOS code; Shift is held for an upper-case letter or a shifted sign.
+FrontEndEvent key(uint16_t code, bool shift = false) {
     FrontEndEvent e;
     e.kind = FRONT_END_KEY;
-    e.key = static_cast<uint16_t>(scan << 8 | character);
+    e.key = code;
     e.shift = shift;
     return e;
 }
@@ -41,36 +33,31 @@ FrontEndEvent text(const char* utf8, std::size_t n) {
     return e;
 }
 
-// The key of a CSI or SS3 sequence's final byte and first parameter; 0 for none.
-uint8_t scan_of_sequence(char final, int number) {
+// The key of a CSI or SS3 sequence's final byte and first parameter, by its name in the key
+// table; null for none.
+const char* key_of_sequence(char final, int number) {
     switch (final) {
-    case 'A': return 0x48;   // Up
-    case 'B': return 0x50;   // Down
-    case 'C': return 0x4D;   // Right
-    case 'D': return 0x4B;   // Left
-    case 'H': return 0x47;   // Home
-    case 'F': return 0x4F;   // End
-    case 'P': return 0x3B;   // F1 to F4, as SS3 P to S
-    case 'Q': return 0x3C;
-    case 'R': return 0x3D;
-    case 'S': return 0x3E;
-    case '~':
-        switch (number) {
-        case 1:
-        case 7: return 0x47;
-        case 2: return 0x52;   // Insert
-        case 3: return 0x53;   // Delete
-        case 4:
-        case 8: return 0x4F;
-        case 5: return 0x49;   // Page Up
-        case 6: return 0x51;   // Page Down
-        case 11: case 12: case 13: case 14: case 15: return static_cast<uint8_t>(0x3B + number - 11);
-        case 17: case 18: case 19: case 20: case 21: return static_cast<uint8_t>(0x40 + number - 17);
-        default: return 0;
-        }
-    default: return 0;
+    case 'A': return "ArrowUp";
+    case 'B': return "ArrowDown";
+    case 'C': return "ArrowRight";
+    case 'D': return "ArrowLeft";
+    case 'H': return "Home";
+    case 'F': return "End";
+    case 'P': return "F1";   // F1 to F4 as SS3 P to S
+    case 'Q': return "F2";
+    case 'R': return "F3";
+    case 'S': return "F4";
+    case '~': {
+        static const char* const TILDE[] = {nullptr, "Home", "Insert", "Delete", "End", "PageUp", "PageDown", "Home", "End",
+                                            nullptr, nullptr, "F1", "F2", "F3", "F4", "F5", nullptr, "F6", "F7", "F8",
+                                            "F9", "F10"};
+        return number >= 0 && number < static_cast<int>(std::size(TILDE)) ? TILDE[number] : nullptr;
+    }
+    default: return nullptr;
     }
 }
+
+FrontEndEvent named_key(const char* name, bool shift = false) { return key(keyboard_bios_code_named(name, false, false), shift); }
 
 }  // namespace
 
@@ -94,10 +81,10 @@ void TerminalKeys::take(const char* data, std::size_t size, bool flush, std::deq
             i = end + std::strlen(PASTE_END);
             in_paste = false;
             // Terminals send the lines of a paste ended by CR, as Enter types them.
-            pasted.clear();
+            std::string& text = pasted.emplace_back();
             for (std::size_t k = 0; k < pasting.size(); k++) {
                 if (pasting[k] == '\r' && k + 1 < pasting.size() && pasting[k + 1] == '\n') continue;
-                pasted += pasting[k] == '\r' ? '\n' : pasting[k];
+                text += pasting[k] == '\r' ? '\n' : pasting[k];
             }
             pasting.clear();
             FrontEndEvent e;
@@ -109,7 +96,7 @@ void TerminalKeys::take(const char* data, std::size_t size, bool flush, std::deq
         if (c == ESC) {
             if (i + 1 >= b.size()) {
                 if (!flush) break;
-                events->push_back(key(0x01, 0x1B));
+                events->push_back(named_key("Escape"));
                 i++;
                 continue;
             }
@@ -135,11 +122,11 @@ void TerminalKeys::take(const char* data, std::size_t size, bool flush, std::deq
                 int number = 0, modifier = 1;
                 std::sscanf(params.c_str(), "%d;%d", &number, &modifier);
                 if (final == 'Z') {   // Shift-Tab
-                    events->push_back(key(0x0F, 0, true));
+                    events->push_back(key(keyboard_bios_code_named("Tab", true, false), true));
                     continue;
                 }
-                if (const uint8_t scan = scan_of_sequence(final, number))
-                    events->push_back(key(scan, 0, modifier > 1 && ((modifier - 1) & 1)));
+                if (const char* name = key_of_sequence(final, number))
+                    events->push_back(named_key(name, modifier > 1 && ((modifier - 1) & 1)));
                 continue;
             }
             if (kind == '_' || kind == 'P' || kind == ']') {
@@ -161,20 +148,20 @@ void TerminalKeys::take(const char* data, std::size_t size, bool flush, std::deq
         if (c < 0x20 || c == 0x7F) {
             switch (c) {
             case '\r':
-            case '\n': events->push_back(key(0x1C, 0x0D)); break;
+            case '\n': events->push_back(named_key("Enter")); break;
             case 0x7F:
-            case 0x08: events->push_back(key(0x0E, 0x08)); break;
-            case '\t': events->push_back(key(0x0F, 0x09)); break;
+            case 0x08: events->push_back(named_key("Backspace")); break;
+            case '\t': events->push_back(named_key("Tab")); break;
             case 0x1A: suspend = true; break;
             default:
-                if (c >= 1 && c <= 26) events->push_back(key(scan_of_char(static_cast<unsigned char>('a' + c - 1)), c));
+                if (const uint16_t code = keyboard_bios_code_of_char(c)) events->push_back(key(code));
                 break;
             }
             i++;
             continue;
         }
         if (c < 0x80) {
-            events->push_back(key(scan_of_char(c), c));
+            events->push_back(key(keyboard_bios_code_of_char(c)));
             events->push_back(text(&b[i], 1));
             i++;
             continue;
@@ -187,7 +174,7 @@ void TerminalKeys::take(const char* data, std::size_t size, bool flush, std::deq
         const std::size_t n = utf8_decode(at, at + (b.size() - i), &cp, &cut);
         if (cut && !flush) break;   // the rest of the character is still to come
         const int cp437 = cp == UTF8_BAD ? -1 : cp437_of(cp);
-        if (cp437 >= 0) events->push_back(key(0, static_cast<uint8_t>(cp437)));
+        if (cp437 >= 0) events->push_back(key(static_cast<uint16_t>(cp437)));
         events->push_back(text(&b[i], n));
         i += n;
     }

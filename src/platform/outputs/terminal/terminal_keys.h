@@ -16,8 +16,9 @@ struct TerminalKeys {
     bool unfinished() const { return !kept.empty(); }
     // Set by Ctrl-Z (the terminal's suspend key), for the caller to act on and clear.
     bool suspend = false;
-    // What the last bracketed paste brought, complete (a FRONT_END_PASTE event announces it).
-    std::string pasted;
+    // What each bracketed paste not yet taken brought, oldest first (a FRONT_END_PASTE event
+    // announces each).
+    std::deque<std::string> pasted;
 
 private:
     std::string kept;

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "dos/pc_input.h"
+#include "dos/pc_services_run.h"
 #include "dos/signals.h"
 
 namespace {
