@@ -21,7 +21,6 @@ namespace {
 
 struct Lines {
     std::vector<std::string> lines;
-    bool eof_after_last = false;   // the indicator as the last line was delivered
     size_t capacity = 0;           // of the line buffer at the end
 };
 
@@ -41,11 +40,8 @@ Lines read_all(const std::string& data, bool from_file = false) {
     char* line = nullptr;
     size_t capacity = 0;
     long n;
-    while ((n = pc_input_line(&line, &capacity)) >= 0) {
-        r.lines.emplace_back(line, static_cast<size_t>(n));
-        r.eof_after_last = pc_input_eof();
-    }
-    EXPECT_TRUE(pc_input_eof());
+    while ((n = pc_input_line(&line, &capacity)) >= 0) r.lines.emplace_back(line, static_cast<size_t>(n));
+    EXPECT_EQ(pc_input_line(&line, &capacity), -1);   // the end stays the end
     r.capacity = capacity;
     std::free(line);
     if (file) {
@@ -67,25 +63,21 @@ TEST(DosInput, LineEndsAndCtrlZ) {
     const struct {
         std::string data;
         std::vector<std::string> lines;
-        bool eof_after_last;
     } cases[] = {
-        {"", {}, false},
-        {"a\nb\n", {"a", "b"}, false},
-        {"a\r\nb\r\n", {"a", "b"}, false},
-        {"a\rb\n", {"a\rb"}, false},          // a lone CR is an ordinary character
-        {"a\r\r\n", {"a\r"}, false},          // only the CR before the newline goes
-        {"last", {"last"}, true},             // no newline: delivered, the indicator set
-        {"\n\n", {"", ""}, false},
-        {"a\nb\x1A" "c\nd\n", {"a", "b"}, true},   // Ctrl-Z ends the input mid-line
-        {"a\n\x1A\nb\n", {"a"}, false},
-        {std::string("x\0y\n", 4), {std::string("x\0y", 3)}, false},
+        {"", {}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\n", {"a\rb"}},          // a lone CR is an ordinary character
+        {"a\r\r\n", {"a\r"}},          // only the CR before the newline goes
+        {"last", {"last"}},             // no newline: delivered
+        {"\n\n", {"", ""}},
+        {"a\nb\x1A" "c\nd\n", {"a", "b"}},   // Ctrl-Z ends the input mid-line
+        {"a\n\x1A\nb\n", {"a"}},
+        {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
     };
     for (const auto& c : cases) {
         Lines r = read_all(c.data);
         EXPECT_EQ(r.lines, c.lines) << testing::PrintToString(c.data);
-        if (!c.lines.empty()) {
-            EXPECT_EQ(r.eof_after_last, c.eof_after_last) << testing::PrintToString(c.data);
-        }
     }
 }
 
@@ -131,17 +123,16 @@ TEST(DosInput, LinesPastTheBoundAreCut) {
     const struct {
         std::string data;
         std::vector<std::string> lines;
-        bool eof_after_last;
     } cases[] = {
-        {x + "\nnext\n", {x, "next"}, false},                           // fits exactly
-        {x + "y\nnext\n", {x, "next"}, false},
-        {"a\n" + x + x + x + "\r\nb\n", {"a", x, "b"}, false},
-        {x.substr(1) + "\r\n", {x.substr(1)}, false},                   // the CR before the newline goes
-        {"\n" + x.substr(1) + "\r\n", {"", x.substr(1)}, false},         // ... also in the next block
-        {x + "\r\n", {x}, false},                                       // the CR is in the dropped rest
-        {x.substr(1) + "\ry\n", {x.substr(1) + "\r"}, false},            // a kept CR not before the newline stays
-        {x + x + "\x1A" "z\nnext\n", {x}, true},                         // Ctrl-Z in the dropped rest ends the input
-        {x + x, {x}, true},
+        {x + "\nnext\n", {x, "next"}},                           // fits exactly
+        {x + "y\nnext\n", {x, "next"}},
+        {"a\n" + x + x + x + "\r\nb\n", {"a", x, "b"}},
+        {x.substr(1) + "\r\n", {x.substr(1)}},                   // the CR before the newline goes
+        {"\n" + x.substr(1) + "\r\n", {"", x.substr(1)}},         // ... also in the next block
+        {x + "\r\n", {x}},                                       // the CR is in the dropped rest
+        {x.substr(1) + "\ry\n", {x.substr(1) + "\r"}},            // a kept CR not before the newline stays
+        {x + x + "\x1A" "z\nnext\n", {x}},                         // Ctrl-Z in the dropped rest ends the input
+        {x + x, {x}},
     };
     for (bool from_file : {false, true})
         for (const auto& c : cases) {
@@ -150,7 +141,6 @@ TEST(DosInput, LinesPastTheBoundAreCut) {
             for (size_t i = 0; i < c.lines.size(); i++)
                 EXPECT_TRUE(r.lines[i] == c.lines[i]) << "line " << i << " of " << c.data.size() << " bytes, "
                                                       << r.lines[i].size() << " read, file " << from_file;
-            EXPECT_EQ(r.eof_after_last, c.eof_after_last) << c.data.size() << " " << from_file;
             EXPECT_LE(r.capacity, MAX_INPUT_LINE);
         }
 }

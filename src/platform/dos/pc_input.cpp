@@ -44,7 +44,6 @@ const char* cursor = nullptr;        // unread part of the current block
 const char* block_end = nullptr;
 const char* block_start = nullptr;   // the current block's first byte of text
 bool at_end = false;                 // the source is exhausted (or met Ctrl-Z, or failed)
-bool eof_indicator = false;
 int read_error = 0;                  // errno of a read that failed, ending the input
 uint64_t bytes_read = 0;             // of all the sources so far
 void (*idle_hook)() = nullptr;
@@ -145,7 +144,6 @@ void reset_state() {
     bytes_read = 0;
     cursor = block_end = nullptr;
     at_end = false;
-    eof_indicator = false;
     read_error = 0;
     held = 0;
     dropping = false;
@@ -301,7 +299,6 @@ long pc_input_line(char** line, std::size_t* capacity) {
     auto finish = [&](bool end) -> long {
         dropping = false;
         (*line)[length] = '\0';
-        if (end) eof_indicator = true;
         if (end && !length) return -1;
         raw_length = length;
         std::memcpy(raw_line, *line, std::min(length, sizeof raw_line));
@@ -354,7 +351,6 @@ long pc_input_line(char** line, std::size_t* capacity) {
     }
 }
 
-bool pc_input_eof() { return eof_indicator; }
 
 void pc_input_progress(uint64_t* read, uint64_t* total) {
     // What the lines read so far took: the block's unread bytes are not counted.

@@ -21,7 +21,6 @@ void pc_input_set_idle(void (*idle)());
 // when a signal was recorded before the line was complete. What was read of it then stays in
 // *line, and the next call, with the same buffer, goes on with it.
 long pc_input_line(char** line, std::size_t* capacity);
-bool pc_input_eof();
 // For the warnings: the number of lines read since the source was chosen, and the last one
 // as it was read: its length, and its first PC_INPUT_RAW_KEEP bytes.
 constexpr std::size_t PC_INPUT_RAW_KEEP = 320;

@@ -120,8 +120,12 @@ uint32_t pace_ms = 0;
 bool line_handed = false;   // a line was read and the program has handled it by the next read
 
 inline long next_line(char** line, std::size_t* capacity) {
-    // A script read with no front end and no signal waiting: the line itself.
-    if (!dos_any_signal && !front_end.poll && !front_end.next_event) {
+    // A script read with no front end and no signal waiting: the line itself. A front end
+    // that only polls (the page keeping itself alive on the virtual clock) is served every
+    // POLL_EVERY lines: serving is a call out of the module there, dearer than a short line.
+    constexpr unsigned POLL_EVERY = 64;
+    static unsigned unserved = 0;
+    if (!dos_any_signal && !front_end.next_event && (!front_end.poll || ++unserved % POLL_EVERY)) {
         const long n = pc_input_line(line, capacity);
         if (n != PC_INPUT_INTERRUPTED) return n;
     }
@@ -243,7 +247,7 @@ namespace {
 
 // Whether the user's locale (LC_ALL, LC_CTYPE, LANG) is UTF-8, looked up once without changing
 // the program's own locale, under which the script's bytes are read.
-bool terminal_is_utf8() {
+bool locale_is_utf8() {
     static const int utf8 = [] {
         const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
         if (!user) return 0;
@@ -262,7 +266,7 @@ bool terminal_is_utf8() {
 void quote_line(const char* bytes, std::size_t length, bool utf8_line, char* quote, std::size_t size) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* end = p + length;
-    const bool to_utf8 = terminal_is_utf8();
+    const bool to_utf8 = locale_is_utf8();
     std::size_t n = 0;
     while (p < end && n + 4 < size) {
         uint32_t cp = *p;

@@ -57,3 +57,11 @@ const MonitorInfo* monitor_info(int16_t code);
 int16_t adapter_memory_kb(int16_t code, int16_t memory_setting);
 // Whether the adapter on the monitor accepts a graphics mode (text modes are the monitor's).
 bool adapter_accepts_mode(int16_t code, int16_t monitor, int mode);
+// An adapter's or a monitor's name as the settings take it, "?" for a code not in the table.
+const char* adapter_name_of(int16_t code);
+const char* monitor_name_of(int16_t code);
+// The code of an adapter or monitor by its name as the settings take it; false for none.
+bool adapter_code_of(const char* name, int16_t* code);
+bool monitor_code_of(const char* name, int16_t* code);
+// The monitor an adapter comes with when none is named.
+int16_t adapter_usual_monitor(int16_t adapter);

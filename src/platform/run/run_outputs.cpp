@@ -11,6 +11,7 @@
 #include "dos/pc_input.h"
 #include "dos/record.h"
 #include "dos/signals.h"
+#include "machine/adapters.h"
 #include "machine/front_end.h"
 #include "machine/machine.h"
 #include "machine/speaker.h"
@@ -290,7 +291,7 @@ bool record_prepare(RunPlan* plan, std::string* message) {
     if (s.memory_kb != 256) std::snprintf(memory, sizeof memory, " --memory=%d", s.memory_kb);
     char header[160];
     std::snprintf(header, sizeof header, "# typed at zyp --adapter=%s --monitor=%s%s --encoding=cp437 on %s\n",
-                  pc_adapter_name(s.adapter), pc_monitor_name(s.monitor), memory, when);
+                  adapter_name_of(s.adapter), monitor_name_of(s.monitor), memory, when);
     return record_open(s.record.c_str(), header, message);
 }
 

@@ -390,11 +390,11 @@ void apply_hash_bang(const std::string& script, PcSettings* s, Given* g) {
 std::string idle_settings(const PcSettings& s, const Given& g) {
     std::string said;
     if (s.tint != 0 && !machine_monochrome_monitor(s.monitor))
-        said += std::string("zyp: --tint=") + pc_tint_name(s.tint) + " has no effect: the " + pc_monitor_name(s.monitor) +
+        said += std::string("zyp: --tint=") + pc_tint_name(s.tint) + " has no effect: the " + monitor_name_of(s.monitor) +
                 " monitor shows colours\n";
     if (g.memory && adapter_info(s.adapter)->memory_kb != MEMORY_OF_SETTINGS)
         said += "zyp: --memory has no effect: only an EGA's video memory can be chosen, not the " +
-                std::string(pc_adapter_name(s.adapter)) + "'s\n";
+                std::string(adapter_name_of(s.adapter)) + "'s\n";
     for (const auto& [given, name] : {std::pair{g.fps, "--fps"}, std::pair{g.video_size, "--video-size"}})
         if (given && s.video.empty()) said += std::string("zyp: ") + name + " has no effect without --video\n";
     return said;
@@ -438,7 +438,7 @@ std::string settle(PcSettings* s, const Given& g) {
                                           {!s->record.empty(), "--record"}, {s->watch, "--watch"},
                                           {g.window, "--window"}, {g.terminal >= 0, "--terminal"}})
             if (given) return std::string("cannot combine --lsp with ") + name;
-        if (!g.monitor) s->monitor = pc_usual_monitor(s->adapter);
+        if (!g.monitor) s->monitor = adapter_usual_monitor(s->adapter);
         s->headless = true;
         return "";
     }
@@ -462,7 +462,7 @@ std::string settle(PcSettings* s, const Given& g) {
         s->terminal = TERMINAL_AUTO;
     // A picture or a video without --window is a batch job; otherwise a display means a window.
     s->headless = s->terminal < 0 && (g.headless || (!window && (!s->png.empty() || !s->video.empty() || !display_available)));
-    if (!g.monitor) s->monitor = pc_usual_monitor(s->adapter);
+    if (!g.monitor) s->monitor = adapter_usual_monitor(s->adapter);
     s->notes = idle_settings(*s, g);
     return "";
 }
@@ -494,37 +494,10 @@ int parse_command_line(int argc, char** argv, PcSettings* s, Given* g) {
 
 }  // namespace
 
-const char* pc_adapter_name(int16_t code) {
-    const AdapterInfo* a = adapter_info(code);
-    return a ? a->name : "?";
-}
-
-const char* pc_monitor_name(int16_t code) {
-    const MonitorInfo* m = monitor_info(code);
-    return m ? m->name : "?";
-}
-
-bool pc_adapter_code(const char* name, int16_t* code) {
-    for (const AdapterInfo& a : ADAPTERS)
-        if (std::strcmp(a.name, name) == 0) return *code = a.code, true;
-    return false;
-}
-
-bool pc_monitor_code(const char* name, int16_t* code) {
-    for (const MonitorInfo& m : MONITORS)
-        if (std::strcmp(m.name, name) == 0) return *code = m.code, true;
-    return false;
-}
-
 const char* pc_tint_name(int tint) {
     for (const Name& n : TINTS)
         if (n.code == tint) return n.name;
     return "?";
-}
-
-int16_t pc_usual_monitor(int16_t adapter) {
-    const AdapterInfo* a = adapter_info(adapter);
-    return a ? a->usual_monitor : _ANALOGCOLOR;
 }
 
 int pc_bad_usage(const std::string& message) { return bad_usage(message); }
@@ -534,7 +507,7 @@ void pc_apply_hash_bang_line(const char* line, size_t n, PcSettings* s, std::vec
     const int16_t adapter = s->adapter;
     apply_hash_bang_words(hash_bang_words(line, std::min<size_t>(n, MAX_HASH_BANG_LINE)), s, &given,
                           [&](const std::string& text) { refused->push_back(text); });
-    if (s->adapter != adapter && !given.monitor) s->monitor = pc_usual_monitor(s->adapter);
+    if (s->adapter != adapter && !given.monitor) s->monitor = adapter_usual_monitor(s->adapter);
 }
 
 int pc_parse_settings(int argc, char** argv, PcSettings* s) {

@@ -21,12 +21,5 @@ void pc_apply_hash_bang_line(const char* line, std::size_t n, PcSettings* settin
 // The message and the usage lines on standard error; returns 2, the status of a bad usage.
 int pc_bad_usage(const std::string& message);
 
-const char* pc_adapter_name(int16_t code);
-const char* pc_monitor_name(int16_t code);
-// The code of an adapter or monitor by its name as the options take it; false for none.
-bool pc_adapter_code(const char* name, int16_t* code);
-bool pc_monitor_code(const char* name, int16_t* code);
 // The phosphor of --tint by PcSettings::tint, in the order of PHOSPHORS (machine/machine.h).
 const char* pc_tint_name(int tint);
-// The monitor an adapter comes with when none is named.
-int16_t pc_usual_monitor(int16_t adapter);

@@ -22,6 +22,7 @@
 #include "documents.h"
 #include "diagnostics.h"
 #include "language.h"
+#include "machine/adapters.h"
 #include "machine/machine.h"
 #include "run/settings.h"
 #include "transport.h"
@@ -135,13 +136,13 @@ void Server::take_settings(const json& options) {
     const json& o = options.contains("zyp") && options["zyp"].is_object() ? options["zyp"] : options;
     int16_t code;
     if (auto a = o.find("adapter"); a != o.end() && a->is_string()) {
-        if (pc_adapter_code(a->get_ref<const std::string&>().c_str(), &code))
+        if (adapter_code_of(a->get_ref<const std::string&>().c_str(), &code))
             client_adapter = *a;
         else
             log("unknown adapter '" + a->get<std::string>() + "' in the settings");
     }
     if (auto m = o.find("monitor"); m != o.end() && m->is_string()) {
-        if (pc_monitor_code(m->get_ref<const std::string&>().c_str(), &code))
+        if (monitor_code_of(m->get_ref<const std::string&>().c_str(), &code))
             client_monitor = *m;
         else
             log("unknown monitor '" + m->get<std::string>() + "' in the settings");
@@ -161,12 +162,12 @@ void Server::take_settings(const json& options) {
 PcSettings Server::settings_of(const Document& d, std::vector<std::string>* refused) const {
     PcSettings s = defaults;
     int16_t code;
-    if (!client_adapter.empty() && pc_adapter_code(client_adapter.c_str(), &code)) {
+    if (!client_adapter.empty() && adapter_code_of(client_adapter.c_str(), &code)) {
         s.adapter = code;
         s.adapter_name = client_adapter;
-        s.monitor = pc_usual_monitor(code);
+        s.monitor = adapter_usual_monitor(code);
     }
-    if (!client_monitor.empty() && pc_monitor_code(client_monitor.c_str(), &code)) s.monitor = code;
+    if (!client_monitor.empty() && monitor_code_of(client_monitor.c_str(), &code)) s.monitor = code;
     if (client_memory) s.memory_kb = static_cast<int16_t>(client_memory);
     std::vector<std::string> ignored;
     pc_apply_hash_bang_line(d.text.data(), d.text.size(), &s, refused ? refused : &ignored);
@@ -262,7 +263,7 @@ json Server::hover(const json& id, const json& params) {
     ask->hover = std::move(h);
     ask->question = question;
     const PcSettings settings = settings_of(*d);
-    ask->adapter = pc_adapter_name(settings.adapter);
+    ask->adapter = adapter_name_of(settings.adapter);
     // The lines before the hovered one are run, and the scales they leave asked. A comment
     // after them is read only when the run gets that far.
     const std::size_t line_start = document_offset(d->text, place.line, 0);
