@@ -324,6 +324,15 @@ TEST(TerminalSymbols, CtrlZStopsAndFgDrawsAgain) {
     t.keys("fg Enter");
     EXPECT_TRUE(eventually([&] { return (why = box_shown(t, expected)).empty(); })) << why << "\n" << t.screen();
     EXPECT_EQ(t.show("#{alternate_on} #{cursor_flag}"), "1 0");
+    // SIGTSTP sent from outside stops it the same way.
+    const std::string sh = shell_output("pgrep -P " + t.show("#{pane_pid}"));
+    const std::string zyp = sh.empty() ? "" : shell_output("pgrep -P " + sh);
+    ASSERT_FALSE(zyp.empty());
+    shell_output("kill -TSTP " + zyp);
+    EXPECT_TRUE(eventually([&] { return t.show("#{alternate_on}") == "0"; })) << t.screen();
+    EXPECT_EQ(pane_state(t), GIVEN_BACK);
+    t.keys("fg Enter");
+    EXPECT_TRUE(eventually([&] { return (why = box_shown(t, expected)).empty(); })) << why << "\n" << t.screen();
     t.keys("x");
     EXPECT_TRUE(eventually([&] { return fs::exists(dir + "/after") && !read_file(dir + "/after").empty(); }));
     EXPECT_EQ(read_file(dir + "/status"), "0\n");

@@ -161,14 +161,14 @@ void present_strip(int w, int h) {
     SDL_RenderCopy(renderer, strip_texture, nullptr, &at);
 }
 
-// The largest 4:3 size, in steps of 320 x 240, that fits 90% of the desktop.
+// The largest 4:3 size, in steps of 320 x 240, that fits 90% of the desktop with the strip.
 void initial_size(int* w, int* h) {
     SDL_DisplayMode mode;
     int k = 2;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
-        for (k = 1; 320 * (k + 1) <= mode.w * 9 / 10 && 240 * (k + 1) <= mode.h * 9 / 10;) k++;
+        for (k = 1; 320 * (k + 1) <= mode.w * 9 / 10 && 240 * (k + 1) + strip_height() <= mode.h * 9 / 10;) k++;
     *w = 320 * k;
-    *h = 240 * k;
+    *h = 240 * k + strip_height();
 }
 
 // Where the picture goes in the window: the largest 4:3 rectangle, centred.
@@ -359,7 +359,6 @@ void pump() {
 bool open_window(std::string* error) {
     int w, h;
     initial_size(&w, &h);
-    h += strip_height();
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
