@@ -336,7 +336,7 @@
   // applies to the next.
   function settingChanged(e) {
     const what = e.target.id;
-    if (what === 'encoding' && loaded && !edited) loadBytes(loaded.bytes, scriptName);
+    if (what === 'encoding' && fromFile && !edited) loadBytes(loaded, scriptName);
     if (['adapter', 'monitor'].includes(what)) lintNow();
     if (!running) return;
     if (running.kind === 'prompt' && ['adapter', 'monitor', 'tint', 'encoding'].includes(what)) {
@@ -434,11 +434,15 @@
 
   // A file's own bytes are what runs while the editor holds them unchanged, read as --encoding
   // says, as natively; an edited script runs as UTF-8.
-  let loaded = null, edited = false;   // the file's bytes, and whether the editor changed them since
+  // The bytes of what was loaded (a file's own, or the text's UTF-8, made when first run), and
+  // whether the editor has changed it since.
+  let loaded = null, loadedText = '', edited = false, fromFile = false;
 
   function load(text, name) {
     editor.setText(text);
     loaded = null;
+    fromFile = false;
+    loadedText = text;
     edited = false;
     scriptName = name || 'script.zyp';
     $('script-name').textContent = scriptName;
@@ -448,10 +452,13 @@
   function loadBytes(bytes, name) {
     load(textOf(bytes, $('encoding').value), name);
     loaded = bytes;
+    fromFile = true;
   }
 
   function scriptBytes() {
-    return loaded && !edited ? loaded : new TextEncoder().encode(editor.text());
+    if (edited) return new TextEncoder().encode(editor.text());
+    if (!loaded) loaded = new TextEncoder().encode(loadedText);
+    return loaded;
   }
 
   // The bytes as the editor shows them: UTF-8, or code page 437 where they are no UTF-8 (or
