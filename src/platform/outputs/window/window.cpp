@@ -507,7 +507,7 @@ extern "C" bool zyp_module_window_start(const char* adapter_name, bool as_consol
     const char* driver = SDL_GetCurrentVideoDriver();
     for (const char* blind : {"dummy", "offscreen", "evdev"})
         if (driver && std::strcmp(driver, blind) == 0) {
-            *error = std::string("the video driver '") + driver + "' (SDL_VIDEODRIVER) shows nothing";
+            *error = std::string("SDL_VIDEODRIVER=") + driver + " shows nothing";
             SDL_Quit();
             return false;
         }

@@ -831,7 +831,7 @@ TEST_F(InWindow, DriverThatShowsNothingIsNoWindow) {
             close(feed), feed = -1;
             const int status = wait_exit(20s);
             const std::string err = read_file(dir + "/err.txt");
-            const std::string why = std::string("the video driver '") + driver + "' (SDL_VIDEODRIVER) shows nothing";
+            const std::string why = std::string("SDL_VIDEODRIVER=") + driver + " shows nothing";
             if (window) {
                 EXPECT_EQ(status, 2);
                 EXPECT_EQ(err, "zyp: cannot open a window: " + why + "\n");

@@ -108,7 +108,7 @@ TEST(Editors, VimAndNeovimHighlightEachPiece) {
 TEST(Editors, TextMateGrammarScopesEachPiece) {
     write_file("sample.zyp", SAMPLE);
     int status = -1;
-    const std::string scopes = "\n" + shell_output("python3 " ZYP_SOURCE_DIR "/tests/textmate_scopes.py " + GRAMMAR +
+    const std::string scopes = "\n" + shell_output("python3 " ZYP_SOURCE_DIR "/tests/package/textmate_scopes.py " + GRAMMAR +
                                                    " sample.zyp", &status) + "\n";
     ASSERT_EQ(status, 0) << scopes;
     for (const auto& p : PIECES) {
