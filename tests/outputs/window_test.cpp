@@ -125,7 +125,14 @@ protected:
         mkfifo((dir + "/in").c_str(), 0600);
     }
     void end_run() {
-        if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+        if (pid > 0) {
+            kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+            // The server takes a killed client's window away in its own time: the next run's
+            // window is then the only one found.
+            for (const auto until = std::chrono::steady_clock::now() + 10s;
+                 !windows().empty() && std::chrono::steady_clock::now() < until;)
+                std::this_thread::sleep_for(20ms);
+        }
         if (feed >= 0) close(feed);
         pid = feed = -1;
     }
@@ -162,6 +169,8 @@ protected:
     }
     void send(const std::string& text) { ASSERT_EQ(write(feed, text.data(), text.size()), ssize_t(text.size())); }
 
+    // The shown windows of the program, one id a line.
+    std::string windows() { return shell_output("DISPLAY=" + server + " xdotool search --onlyvisible --name '^ZYP - ' 2>/dev/null"); }
     // The program's window, waited for up to 20 s. A search gives up with an X error when a
     // window goes away while it looks (SDL makes and drops windows of its own as it starts),
     // so it is asked again until the window is found.
@@ -911,7 +920,7 @@ TEST_F(InWindow, LostDisplayEndsTheRunWithEveryOutput) {
                 send(".beep 2\n.beep 2\n.beep 2\n");
             }
             std::string id = find_window();
-            ASSERT_FALSE(id.empty());
+            ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
             if (at_key_wait) {
                 ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
             } else {

@@ -34,6 +34,7 @@
 #include "pc_services.h"
 #include "outputs/terminal/terminal_keys.h"
 #include "outputs/terminal/terminal_pictures.h"
+#include "outputs/terminal_module.h"
 
 extern char** environ;
 
