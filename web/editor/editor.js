@@ -172,8 +172,14 @@ function hovers(reference) {
   });
 }
 
+const LINT_CHARS = 4000000;
+
 export function createEditor({ parent, text = '', reference, lint, onRun, onChange }) {
-  const lintSource = lint ? [linter((view) => lint(view.state.doc.toString()), { delay: 300 }), lintGutter()] : [];
+  // A long script is checked as far as its first LINT_CHARS (whole lines): the check is cut
+  // at its time limit anyway, and the text handed to the worker stays small.
+  const head = (state) => state.doc.length <= LINT_CHARS ? state.doc.toString()
+    : state.sliceDoc(0, state.doc.lineAt(LINT_CHARS).from);
+  const lintSource = lint ? [linter((view) => lint(head(view.state)), { delay: 300 }), lintGutter()] : [];
   const language = reference ? [zypLanguage(reference), autocompletion({ override: [completions(reference)] }),
                                 hovers(reference)] : [];
   const view = new EditorView({

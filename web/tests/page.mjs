@@ -57,7 +57,7 @@ export async function openPage({ width = 1280, height = 800 } = {}) {
     await browser.close();
     await new Promise((resolve) => server.close(resolve));
   };
-  return { url, open, problems, close };
+  return { url, open, problems, close, browserPid: () => browser.process().pid };
 }
 
 // Polls check until it is true; fails after ms. A function of the page's is run in page.
