@@ -1,7 +1,9 @@
 // editor_bench.mjs: the page's editor on large scripts, in headless Chromium: a paste of the
 // 200,000-line dots scene (gen_scenes.py), keystrokes with it loaded, and a 20 MB file dropped
 // on the page, with the tab's memory (the renderer's resident set, its lint worker included).
-// Usage: node bench/editor_bench.mjs [RUNS]   (after scripts/web.sh --test)
+// Usage: node bench/editor_bench.mjs [RUNS]   (after scripts/web.sh --test); the browser is
+// started with --js-flags=--expose-gc, so that the memory can also be read once collected.
+process.env.ZYP_CHROMIUM_ARGS = "--js-flags=--expose-gc";
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -42,7 +44,7 @@ function rendererMB(browserPid) {
 const settle = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
 
 const site = await openPage();
-const results = { paste: [], key: [], slowKeys: [], drop: [], mb: [] };
+const results = { paste: [], key: [], slowKeys: [], drop: [], mb: [], peak: [] };
 try {
   for (let run = 0; run < runs; run++) {
     const page = await site.open();
@@ -78,17 +80,25 @@ try {
       times.sort((a, b) => a - b);
       return times[times.length >> 1];
     }));
+    // Real keys: the time the browser spent handling each (its events' processing, summed by
+    // interaction, from the Event Timing API, which reports those that took 16 ms or more to
+    // the next paint; the rest are counted as quick).
     await page.evaluate(() => {
-      window.slowKeys = 0;
-      new PerformanceObserver((list) => { window.slowKeys += list.getEntries().filter((e) => e.name === 'keydown').length; })
-        .observe({ type: 'event', durationThreshold: 16 });
+      window.handled = new Map();
+      new PerformanceObserver((list) => {
+        for (const e of list.getEntries())
+          if (e.interactionId) window.handled.set(e.interactionId, (window.handled.get(e.interactionId) || 0) + e.processingEnd - e.processingStart);
+      }).observe({ type: 'event', durationThreshold: 16 });
     });
     await page.keyboard.type('.dot 1 1\n'.repeat(5), { delay: 30 });
     await new Promise((r) => setTimeout(r, 300));
-    results.slowKeys.push(await page.evaluate(() => window.slowKeys));
+    // The first key starts the page's sound (its AudioContext): left out.
+    results.slowKeys.push(await page.evaluate(() => Math.max(0, ...[...window.handled.values()].slice(1))));
     await page.close();
 
-    const other = await site.open();
+    // The drop in a browser of its own, so that its tab is the only one.
+    const own = await openPage();
+    const other = await own.open();
     results.drop.push(await other.evaluate(async (text) => {
       const bytes = new TextEncoder().encode(text);
       const data = new DataTransfer();
@@ -101,8 +111,11 @@ try {
       return performance.now() - start;
     }, bigText));
     await new Promise((r) => setTimeout(r, 4000));   // the worker's check of it, cut at its limit
-    results.mb.push(rendererMB(site.browserPid()));
-    await other.close();
+    results.peak.push(rendererMB(own.browserPid()));
+    await other.evaluate(() => window.gc && window.gc());   // what stays once the garbage is collected
+    await new Promise((r) => setTimeout(r, 500));
+    results.mb.push(rendererMB(own.browserPid()));
+    await own.close();
   }
 } finally {
   await site.close();
@@ -113,6 +126,7 @@ console.log(`| measure | median of ${runs} | all |`);
 console.log('|---|---:|---|');
 console.log(`| paste of the dots scene (${lines} lines), ms | ${median(results.paste).toFixed(0)} | ${results.paste.map((x) => x.toFixed(0)).join(' ')} |`);
 console.log(`| a keystroke with it loaded (update and layout), ms | ${median(results.key).toFixed(2)} | ${results.key.map((x) => x.toFixed(2)).join(' ')} |`);
-console.log(`| real keys of 45 taking 16 ms or more to the next paint | ${median(results.slowKeys)} | ${results.slowKeys.join(' ')} |`);
+console.log(`| real keys (44, the first left out): the longest handling, ms | ${median(results.slowKeys).toFixed(1)} | ${results.slowKeys.map((x) => x.toFixed(1)).join(' ')} |`);
 console.log(`| a ${(bigText.length / 1e6).toFixed(1)} MB file dropped, to the editor painted, ms | ${median(results.drop).toFixed(0)} | ${results.drop.map((x) => x.toFixed(0)).join(' ')} |`);
-console.log(`| the tab then (renderer resident set, worker included), MB | ${median(results.mb).toFixed(0)} | ${results.mb.map((x) => x.toFixed(0)).join(' ')} |`);
+console.log(`| the tab then (renderer resident set, worker included), MB | ${median(results.peak).toFixed(0)} | ${results.peak.map((x) => x.toFixed(0)).join(' ')} |`);
+console.log(`| the tab once its garbage is collected, MB | ${median(results.mb).toFixed(0)} | ${results.mb.map((x) => x.toFixed(0)).join(' ')} |`);

@@ -452,6 +452,7 @@
   function loadBytes(bytes, name) {
     load(textOf(bytes, $('encoding').value), name);
     loaded = bytes;
+    loadedText = '';   // the bytes stand for it
     fromFile = true;
   }
 

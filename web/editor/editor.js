@@ -5,7 +5,7 @@
 import { EditorState } from '@codemirror/state';
 import { EditorView, keymap, lineNumbers, highlightActiveLine, highlightActiveLineGutter, drawSelection,
          hoverTooltip } from '@codemirror/view';
-import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
+import { defaultKeymap, history, historyKeymap, insertNewline } from '@codemirror/commands';
 import { StreamLanguage, HighlightStyle, syntaxHighlighting } from '@codemirror/language';
 import { tags } from '@lezer/highlight';
 import { autocompletion, completionKeymap } from '@codemirror/autocomplete';
@@ -188,7 +188,9 @@ export function createEditor({ parent, text = '', reference, lint, onRun, onChan
       doc: text,
       extensions: [
         lineNumbers(), highlightActiveLineGutter(), highlightActiveLine(), drawSelection(), history(),
-        keymap.of([{ key: 'Mod-Enter', run: () => { if (onRun) onRun(); return true; } },
+        // Enter breaks the line and no more: a script has no indentation to work out (which would
+        // parse the script up to the cursor).
+        keymap.of([{ key: 'Mod-Enter', run: () => { if (onRun) onRun(); return true; } }, { key: 'Enter', run: insertNewline },
                    ...completionKeymap, ...historyKeymap, ...defaultKeymap]),
         syntaxHighlighting(style), theme, language, lintSource,
         EditorView.contentAttributes.of({ 'aria-label': 'Script' }),

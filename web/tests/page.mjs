@@ -34,7 +34,7 @@ export async function openPage({ width = 1280, height = 800 } = {}) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true, dumpio: !!process.env.ZYP_DUMPIO,
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio', ...(process.env.ZYP_CHROMIUM_ARGS || '').split(' ').filter(Boolean)],
   });
   const problems = [];
   // The page opens drawing an example; intro: false stops it at once, for the prompt.
