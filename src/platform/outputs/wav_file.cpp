@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -19,7 +20,7 @@ constexpr size_t HEADER = 44;
 
 int out_fd = -1;
 WaveBlocks blocks;
-uint8_t bytes[2 * WaveBlocks::BLOCK];   // a block as the file holds it, little-endian
+uint8_t bytes[2 * WaveBlocks::BLOCK];   // a block as the file holds it, on a big-endian machine
 
 bool write_all(const uint8_t* p, size_t n) {
     while (n > 0) {
@@ -34,11 +35,15 @@ bool write_all(const uint8_t* p, size_t n) {
 std::string errno_text() { return std::strerror(errno ? errno : ENOSPC); }
 
 bool write_frames(const int16_t* frames, size_t count, std::string* failure) {
-    for (size_t i = 0; i < count; i++) {
-        const uint16_t v = static_cast<uint16_t>(frames[i]);
-        bytes[2 * i] = static_cast<uint8_t>(v), bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+    const uint8_t* out = reinterpret_cast<const uint8_t*>(frames);   // as the file holds them
+    if constexpr (std::endian::native != std::endian::little) {
+        for (size_t i = 0; i < count; i++) {
+            const uint16_t v = static_cast<uint16_t>(frames[i]);
+            bytes[2 * i] = static_cast<uint8_t>(v), bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+        }
+        out = bytes;
     }
-    if (write_all(bytes, 2 * count)) return true;
+    if (write_all(out, 2 * count)) return true;
     *failure = errno_text();
     return false;
 }
