@@ -120,12 +120,8 @@ uint32_t pace_ms = 0;
 bool line_handed = false;   // a line was read and the program has handled it by the next read
 
 inline long next_line(char** line, std::size_t* capacity) {
-    // A script read with no front end and no signal waiting: the line itself. A front end
-    // that only polls (the page keeping itself alive on the virtual clock) is served every
-    // POLL_EVERY lines: serving is a call out of the module there, dearer than a short line.
-    constexpr unsigned POLL_EVERY = 64;
-    static unsigned unserved = 0;
-    if (!dos_any_signal && !front_end.next_event && (!front_end.poll || ++unserved % POLL_EVERY)) {
+    // A script read with no front end and no signal waiting: the line itself.
+    if (!dos_any_signal && !front_end.poll && !front_end.next_event) {
         const long n = pc_input_line(line, capacity);
         if (n != PC_INPUT_INTERRUPTED) return n;
     }
