@@ -29,7 +29,7 @@ void setup() {
     machine_reset(4 /*EGA*/, 4, 256, true);
     machine_set_mode(16);
     std::string err;
-    if (!font_load(&err)) {
+    if (!glyphs_load(&err)) {
         std::fprintf(stderr, "micro: %s\n", err.c_str());
         std::exit(1);
     }

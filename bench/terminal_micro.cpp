@@ -31,7 +31,7 @@ void draw_screen(int scene) {
     machine_reset(4 /*EGA*/, 4, 256, true);
     machine_set_mode(16);
     std::string err;
-    if (!font_load(&err)) {
+    if (!glyphs_load(&err)) {
         std::fprintf(stderr, "terminal_micro: %s\n", err.c_str());
         std::exit(1);
     }

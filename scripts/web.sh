@@ -38,6 +38,9 @@ if [ ! -f "$deflate/libdeflate.h" ]; then
   tar -xzf "build-web/libdeflate_$upstream.orig.tar.gz" -C build-web
 fi
 
+# The editor's packages (CodeMirror and esbuild) as web/package-lock.json pins them.
+[ web/node_modules/.package-lock.json -nt web/package-lock.json ] || (cd web && npm ci --no-audit --no-fund --loglevel=error)
+
 emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release \
   -DZYP_FONT_TABLE="$PWD/build/generated/font_table.cpp" -DZYP_LIBDEFLATE_DIR="$PWD/$deflate" \
   -DZYP_NATIVE="$PWD/build/zyp" >/dev/null

@@ -6,7 +6,7 @@
 (() => {
   const $ = (id) => document.getElementById(id);
   const canvas = $('canvas'), context = canvas.getContext('2d', { alpha: false });
-  const editor = $('script'), gutter = $('gutter');
+  let editor = null;            // the script's editor (editor/editor.js), made at the start
   const SCRIPT_DIR = '/scripts';
   const RUN_WAV = '/run.wav', RUN_PNG = '/run.png', SCREEN_PNG = '/screen.png';
 
@@ -239,6 +239,7 @@
     try { Z.FS.stat(path); return true; } catch (e) { return false; }
   }
 
+  const INTRO = 'demo.zyp', INTRO_PACE_MS = 90;
   const SETTINGS = ['adapter', 'monitor', 'tint', 'speaker', 'encoding', 'clock'];
   function settings() {
     const o = {};
@@ -255,6 +256,7 @@
     if (o.tint && o.tint !== 'white') args.push(`--tint=${o.tint}`);
     if (o.speaker && o.speaker !== 'square') args.push(`--speaker=${o.speaker}`);
     if (o.encoding && o.encoding !== 'auto') args.push(`--encoding=${o.encoding}`);
+    if (o.pace) args.push(`--pace=${o.pace}`);
     const headless = script !== null && o.clock === 'virtual';
     if (script !== null) {
       args.push(`--audio=${RUN_WAV}`);
@@ -334,7 +336,8 @@
   // applies to the next.
   function settingChanged(e) {
     const what = e.target.id;
-    if (what === 'encoding' && loaded && loaded.text === editor.value) loadBytes(loaded.bytes, scriptName);
+    if (what === 'encoding' && fromFile && !edited) loadBytes(loaded, scriptName);
+    if (['adapter', 'monitor'].includes(what)) lintNow();
     if (!running) return;
     if (running.kind === 'prompt' && ['adapter', 'monitor', 'tint', 'encoding'].includes(what)) {
       const prompt = running.done, ticket = queued;
@@ -368,16 +371,7 @@
     return found;
   }
 
-  function selectLine(n) {
-    const lines = editor.value.split('\n');
-    if (n < 1 || n > lines.length) return;
-    let start = 0;
-    for (let i = 0; i < n - 1; i++) start += lines[i].length + 1;
-    editor.focus();
-    editor.setSelectionRange(start, start + lines[n - 1].length);
-    const lineHeight = parseFloat(getComputedStyle(editor).lineHeight) || 18;
-    editor.scrollTop = Math.max(0, (n - 3) * lineHeight);
-  }
+  const selectLine = (n) => editor.selectLine(n);
 
   function showWarnings(warnings) {
     lastWarnings = warnings;
@@ -392,44 +386,80 @@
     }
   }
 
-  // ---- the editor ----
+  // ---- the editor, and its lint marks from the worker ----
 
-  function numberLines() {
-    const n = editor.value.split('\n').length;
-    let text = '';
-    for (let i = 1; i <= n; i++) text += i + '\n';
-    gutter.textContent = text;
-    gutter.scrollTop = editor.scrollTop;
+  // The worker runs each version of the script as the page would, headless, and hands back
+  // the warnings; they are marked on the words the program marks.
+  let worker = null, lintId = 0;
+  const lintWaiting = new Map();
+  function lint(text) {
+    if (!worker) return Promise.resolve([]);
+    const id = ++lintId;
+    worker.postMessage({ id, text, adapter: $('adapter').value, monitor: $('monitor').value });
+    return new Promise((resolve) => lintWaiting.set(id, { resolve, text }));
   }
-  editor.addEventListener('input', numberLines);
-  editor.addEventListener('scroll', () => { gutter.scrollTop = editor.scrollTop; });
-  editor.addEventListener('keydown', (e) => {
-    if (e.key === 'Enter' && (e.ctrlKey || e.metaKey)) {
-      e.preventDefault();
-      runScript();
+  function onLinted(e) {
+    const { id, lines } = e.data;
+    for (const [waiting, job] of lintWaiting) {
+      if (waiting > id) continue;
+      lintWaiting.delete(waiting);
+      job.resolve(waiting === id ? diagnosticsOf(warningsOf(lines), job.text) : []);
     }
-  });
+  }
+  const lintNow = () => { if (editor) editor.relint(); };
+
+  const MAX_MARKS = 1000;
+  function diagnosticsOf(warnings, text) {
+    const starts = [0];
+    for (let at = text.indexOf('\n'); at >= 0 && starts.length <= warnings.reduce((m, w) => Math.max(m, w.line), 0);
+         at = text.indexOf('\n', at + 1)) starts.push(at + 1);
+    const marks = [];
+    for (const w of warnings.slice(0, MAX_MARKS)) {
+      const n = Math.max(1, Math.min(w.line, starts.length)) - 1;
+      const from = starts[n];
+      let to = text.indexOf('\n', from);
+      if (to < 0) to = text.length;
+      let at = from, end = to;
+      // The quoted line and its marks ("^~~~") under the word.
+      const marked = w.quote.length >= 2 ? /^( *)(\^~*)/.exec(w.quote[1]) : null;
+      if (marked && w.quote[0] === text.slice(from, to)) {
+        at = from + marked[1].length;
+        end = Math.min(to, at + marked[2].length);
+      }
+      marks.push({ from: at, to: Math.max(end, at), message: w.text,
+                   severity: /^unknown command|^bad command/.test(w.text) ? 'error' : 'warning' });
+    }
+    return marks;
+  }
 
   // A file's own bytes are what runs while the editor holds them unchanged, read as --encoding
   // says, as natively; an edited script runs as UTF-8.
-  let loaded = null;   // {bytes, text}
+  // The bytes of what was loaded (a file's own, or the text's UTF-8, made when first run), and
+  // whether the editor has changed it since.
+  let loaded = null, loadedText = '', edited = false, fromFile = false;
 
   function load(text, name) {
-    editor.value = text;
+    editor.setText(text);
     loaded = null;
+    fromFile = false;
+    loadedText = text;
+    edited = false;
     scriptName = name || 'script.zyp';
     $('script-name').textContent = scriptName;
-    numberLines();
     showWarnings([]);
   }
 
   function loadBytes(bytes, name) {
     load(textOf(bytes, $('encoding').value), name);
-    loaded = { bytes, text: editor.value };
+    loaded = bytes;
+    loadedText = '';   // the bytes stand for it
+    fromFile = true;
   }
 
   function scriptBytes() {
-    return loaded && loaded.text === editor.value ? loaded.bytes : new TextEncoder().encode(editor.value);
+    if (edited) return new TextEncoder().encode(editor.text());
+    if (!loaded) loaded = new TextEncoder().encode(loadedText);
+    return loaded;
   }
 
   // The bytes as the editor shows them: UTF-8, or code page 437 where they are no UTF-8 (or
@@ -522,7 +552,7 @@
   }
 
   async function shareLink() {
-    const state = { s: editor.value, a: $('adapter').value, m: $('monitor').value, t: $('tint').value, n: scriptName };
+    const state = { s: editor.text(), a: $('adapter').value, m: $('monitor').value, t: $('tint').value, n: scriptName };
     const packed = await through(new CompressionStream('deflate-raw'), new TextEncoder().encode(JSON.stringify(state)));
     return `${location.origin}${location.pathname}#z=${toBase64Url(packed)}`;
   }
@@ -592,15 +622,67 @@
     });
     Z.FS.mkdir(SCRIPT_DIR);
     Z.FS.chdir(SCRIPT_DIR);
+    const reference = JSON.parse(Z.UTF8ToString(Z._zyp_reference_json()));
+    worker = new Worker('lint.js');
+    worker.onmessage = onLinted;
+    editor = window.ZypEditor.createEditor({
+      parent: $('editor'), reference, lint, onRun: () => runScript(),
+      onChange: () => { edited = true; },
+    });
+    showReference(reference);
+    let names = [];
     try {
-      const names = await (await fetch('examples/index.json')).json();
+      names = await (await fetch('examples/index.json')).json();
       for (const name of names) $('examples').add(new Option(name, name));
     } catch (e) {
       log(`No examples: ${e.message}`);
     }
-    numberLines();
-    if (await fromLink(location.hash) === 'opened') runScript();
-    else startPrompt();
+    if (await fromLink(location.hash) === 'opened') {
+      runScript();
+    } else if (names.includes(INTRO) && !location.hash) {
+      // The first picture draws itself line by line; the prompt follows.
+      await loadExample(INTRO);
+      const ticket = queued + 1;
+      runScript({ clock: 'real', pace: INTRO_PACE_MS }).then(() => { if (queued === ticket) startPrompt(); });
+    } else {
+      startPrompt();
+    }
+  }
+
+  // ---- the reference, as the help panel ----
+
+  function showReference(reference) {
+    const panel = $('reference');
+    const add = (parent, tag, text, cls) => {
+      const e = document.createElement(tag);
+      if (text) e.textContent = text;
+      if (cls) e.className = cls;
+      parent.appendChild(e);
+      return e;
+    };
+    const commands = add(panel, 'dl');
+    for (const c of reference.commands) {
+      add(add(commands, 'dt'), 'code', c.signature);
+      const dd = add(commands, 'dd', c.line);
+      const defaults = c.params.map((p) => p.fallback).filter((f) => f !== null && f !== undefined);
+      if (defaults.length) add(dd, 'div', `defaults: ${defaults.join(' ')}`, 'dim');
+      const example = add(dd, 'div', 'e.g. ', 'dim');
+      add(example, 'code', c.example);
+    }
+    add(panel, 'h3', 'Colours');
+    const colours = add(panel, 'ul', '', 'swatches');
+    for (const c of reference.colors) {
+      const li = add(colours, 'li');
+      add(li, 'span', '', 'swatch').style.backgroundColor = c.rgb;
+      add(li, 'code', c.name);
+      add(li, 'span', ` ${c.index}`, 'dim');
+    }
+    add(panel, 'h3', 'Adapters');
+    const adapters = add(panel, 'dl');
+    for (const a of reference.adapters) {
+      add(add(adapters, 'dt'), 'code', a.name);
+      add(adapters, 'dd', `${a.what}: ${a.screens}`);
+    }
   }
 
   // For the tests and the curious: the page's own operations.
@@ -613,7 +695,9 @@
       return runScript(options);
     },
     load, loadBytes, fromLink,
-    text: () => editor.value,
+    text: () => editor.text(),
+    selected: () => editor.selected(),
+    editor: () => editor,
     keyWaiting: () => keyWaiting,
     runEditor: runScript,   // the Run button
     stop, startPrompt, screen, screenshot, shareLink, loadExample,

@@ -66,7 +66,7 @@ std::string row_shown(int row) {
         char found = '?';
         for (int i = 0; i < 256 && found == '?'; i++) {
             const uint8_t ch = static_cast<uint8_t>(i + 0x20);   // blanks read as spaces
-            const uint8_t* glyph = font_glyph(16, ch);
+            const uint8_t* glyph = glyphs_bitmap(16, ch);
             bool same = true;
             for (int y = 0; y < 16 && same; y++)
                 for (int x = 0; x < 8 && same; x++)
@@ -111,7 +111,7 @@ class Console : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(font_load(&error)) << error;
+        ASSERT_TRUE(glyphs_load(&error)) << error;
         machine_reset(8, 16, 256, true);
         machine_set_mode(18);   // 640 x 480, 80 x 30 cells of 8 x 16
         machine.win_col2 = 79;

@@ -21,8 +21,8 @@ constexpr int HEIGHTS[] = {8, 14, 16};
 
 const uint8_t* glyph(int h, int ch) {
     std::string error;
-    EXPECT_TRUE(font_load(&error)) << error;
-    return font_glyph(h, static_cast<uint8_t>(ch));
+    EXPECT_TRUE(glyphs_load(&error)) << error;
+    return glyphs_bitmap(h, static_cast<uint8_t>(ch));
 }
 
 int pixels(const uint8_t* g, int h) {
@@ -53,12 +53,12 @@ uint8_t* whole_framebuffer() {
 
 TEST(Font, LoadsOnceAndKeepsItsTables) {
     std::string error;
-    ASSERT_TRUE(font_load(&error)) << error;
-    const uint8_t* a = font_glyph(16, 'A');
-    ASSERT_TRUE(font_load(&error));
-    EXPECT_EQ(font_glyph(16, 'A'), a);
-    EXPECT_EQ(font_glyph(10, 'A'), nullptr);
-    EXPECT_EQ(font_glyph(0, 'A'), nullptr);
+    ASSERT_TRUE(glyphs_load(&error)) << error;
+    const uint8_t* a = glyphs_bitmap(16, 'A');
+    ASSERT_TRUE(glyphs_load(&error));
+    EXPECT_EQ(glyphs_bitmap(16, 'A'), a);
+    EXPECT_EQ(glyphs_bitmap(10, 'A'), nullptr);
+    EXPECT_EQ(glyphs_bitmap(0, 'A'), nullptr);
 }
 
 TEST(Font, EveryByteHasAGlyphAndOnlyTheBlanksAreEmpty) {
@@ -153,14 +153,14 @@ TEST(Font, TrianglesPointingRightAndLeftAreMirrorImages) {
 TEST(FontDraw, Mode18CellGetsGlyphAndBackgroundOnly) {
     machine_reset(8, 16, 256, true);
     machine_set_mode(18);
-    ASSERT_TRUE(font_load(nullptr));
+    ASSERT_TRUE(glyphs_load(nullptr));
     std::memset(whole_framebuffer(), 0x55, FRAMEBUFFER_SIZE);
     machine.clip_x1 = machine.clip_y1 = 0;   // the clip region must not matter
     machine.clip_x2 = machine.clip_y2 = 1;
     const uint64_t serial = machine.screen_serial;
     text_cells_draw(3, 2, 'A', 14);
     EXPECT_GT(machine.screen_serial, serial);
-    const uint8_t* g = font_glyph(16, 'A');
+    const uint8_t* g = glyphs_bitmap(16, 'A');
     for (int y = 0; y < 80; y++)
         for (int x = 0; x < 48; x++) {
             const bool inside = x >= 24 && x < 32 && y >= 32 && y < 48;
@@ -177,7 +177,7 @@ TEST(FontDraw, TextEndingAtAPageEdgeIsReadNoFurther) {
         mmap(nullptr, 2 * static_cast<size_t>(page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(pages, MAP_FAILED);
     ASSERT_EQ(mprotect(pages + page, static_cast<size_t>(page), PROT_NONE), 0);
-    ASSERT_TRUE(font_load(nullptr));
+    ASSERT_TRUE(glyphs_load(nullptr));
     auto shown = [](const unsigned char* text, int limit, int* n) {
         machine_reset(8, 16, 256, true);
         machine_set_mode(18);
@@ -209,7 +209,7 @@ TEST(FontDraw, TextEndingAtAPageEdgeIsReadNoFurther) {
 // run of puts of them, of other texts and of single cells, with flushes and drawing between,
 // must show at every flush what the same puts show with the blanks copied into a buffer.
 TEST(FontDraw, KnownBlanksShowWhatCopiedBlanksShow) {
-    ASSERT_TRUE(font_load(nullptr));
+    ASSERT_TRUE(glyphs_load(nullptr));
     const char* texts[] = {"ZYP>", ".dot 557 210", "a text of more than sixteen bytes", "x", ""};
     auto run = [&](bool copied) {
         machine_reset(8, 16, 256, true);
@@ -266,7 +266,7 @@ TEST(FontDraw, OffScreenCellsAndTextModesDrawNothing) {
 TEST(FontDraw, Mode8NinthColumnRepeatsOnlyForLineDrawing) {
     machine_reset(32, 1, 64, true);
     machine_set_mode(8);
-    ASSERT_TRUE(font_load(nullptr));
+    ASSERT_TRUE(glyphs_load(nullptr));
     const struct {
         int ch;
         bool repeats;
@@ -291,7 +291,7 @@ TEST(FontDraw, Mode8NinthColumnRepeatsOnlyForLineDrawing) {
 TEST(FontDraw, Mode8BottomRowIsCutAtTheScreenEdge) {
     machine_reset(32, 1, 64, true);
     machine_set_mode(8);
-    ASSERT_TRUE(font_load(nullptr));
+    ASSERT_TRUE(glyphs_load(nullptr));
     std::memset(whole_framebuffer(), 0x55, FRAMEBUFFER_SIZE);
     text_cells_draw(79, 24, 0xDB, 1);
     for (int y = 336; y < 348; y++)

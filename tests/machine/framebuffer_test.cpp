@@ -26,7 +26,7 @@ constexpr int TEXT_COL = 2, TEXT_ROW = 1;   // pixels x 16..103, y 16..31
 void fresh_screen() {
     machine_reset(8, 16, 256, true);
     machine_set_mode(18);
-    ASSERT_TRUE(font_load(nullptr));
+    ASSERT_TRUE(glyphs_load(nullptr));
 }
 
 std::vector<uint8_t> screen() { return std::vector<uint8_t>(framebuffer_read(), framebuffer_read() + W * H); }

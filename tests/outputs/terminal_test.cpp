@@ -70,6 +70,11 @@ bool written(const std::string& path) {
     return !text.empty() && text.back() == '\n';
 }
 
+// Whether a run with --log=/dev/fd/3 3> log has come to the key wait at the end of its script:
+// the log is written out as the wait begins, the speaker silenced last. A key typed before
+// then is not the wait's, which takes the next key pressed.
+bool at_key_wait(const std::string& dir) { return read_file(dir + "/log").find("outp(0x61, 0x30)\n") != std::string::npos; }
+
 // A filled white box in the middle of a blue screen.
 const char* const BOX_SCRIPT = ".backdrop BLUE\n.color WHITE\n.fbox 250 160 750 480\n";
 
@@ -223,7 +228,7 @@ TEST(TerminalSymbols, ThePictureStandsWhereTheScreenHasIt) {
     const Picture expected = box_picture();
     const std::string dir = test_dir();
     write_file(dir + "/box.zyp", BOX_SCRIPT);
-    Tmux t(dir, 90, 32, "'" ZYP_BINARY "' --terminal=symbols box.zyp; echo status $? > status; sleep 60");
+    Tmux t(dir, 90, 32, "'" ZYP_BINARY "' --terminal=symbols --log=/dev/fd/3 box.zyp 3> log; echo status $? > status; sleep 60");
     std::string why;
     EXPECT_TRUE(eventually([&] { return (why = box_shown(t, expected)).empty(); })) << why << "\n" << t.screen();
     EXPECT_EQ(t.show("#{alternate_on} #{cursor_flag}"), "1 0");
@@ -231,6 +236,7 @@ TEST(TerminalSymbols, ThePictureStandsWhereTheScreenHasIt) {
     t.run("resize-window -t 0 -x 60 -y 20");
     EXPECT_TRUE(eventually([&] { return t.show("#{pane_width}") == "60" && (why = box_shown(t, expected)).empty(); }))
         << why << "\n" << t.screen();
+    ASSERT_TRUE(eventually([&] { return at_key_wait(dir); }));
     t.keys("x");   // the key wait at the end of the script
     EXPECT_TRUE(eventually([&] { return written(dir + "/status"); }));
     EXPECT_EQ(read_file(dir + "/status"), "status 0\n");
@@ -283,9 +289,12 @@ TEST(TerminalSymbols, EveryWayOutGivesTheTerminalBack) {
         const std::string dir = test_dir() + "/" + std::to_string(&way - ways);
         fs::create_directories(dir);
         write_file(dir + "/box.zyp", BOX_SCRIPT);
-        const std::string run = std::string("'" ZYP_BINARY "' --terminal=symbols") + (way.typed ? "" : " box.zyp");
+        const std::string run = std::string("'" ZYP_BINARY "' --terminal=symbols") + (way.typed ? "" : " --log=/dev/fd/3 box.zyp 3> log");
         Tmux t(dir, 80, 24, "stty -g > before; " + run + "; echo $? > status; stty -g > after; sleep 60");
         ASSERT_TRUE(eventually([&] { return pictured(t); })) << way.name;
+        if (!way.typed) {
+            ASSERT_TRUE(eventually([&] { return at_key_wait(dir); })) << way.name;
+        }
         const std::string action = way.action;
         if (action.rfind("kill", 0) == 0) {
             const std::string child = shell_output("pgrep -P " + t.show("#{pane_pid}"));
@@ -309,7 +318,7 @@ TEST(TerminalSymbols, CtrlZStopsAndFgDrawsAgain) {
     const std::string dir = test_dir();
     write_file(dir + "/box.zyp", BOX_SCRIPT);
     // A job of two processes, as the shell stops and continues it whole.
-    write_file(dir + "/run.sh", "stty -g > before; '" ZYP_BINARY "' --terminal=symbols box.zyp; echo $? > status; stty -g > after\n");
+    write_file(dir + "/run.sh", "stty -g > before; '" ZYP_BINARY "' --terminal=symbols --log=/dev/fd/3 box.zyp 3> log; echo $? > status; stty -g > after\n");
     Tmux t(dir, 90, 32, "env PS1=$ bash --norc --noprofile -i");
     ASSERT_TRUE(eventually([&] { return t.screen().find('$') != std::string::npos; }));
     t.keys("'sh run.sh' Enter");
@@ -333,6 +342,7 @@ TEST(TerminalSymbols, CtrlZStopsAndFgDrawsAgain) {
     EXPECT_EQ(pane_state(t), GIVEN_BACK);
     t.keys("fg Enter");
     EXPECT_TRUE(eventually([&] { return (why = box_shown(t, expected)).empty(); })) << why << "\n" << t.screen();
+    ASSERT_TRUE(eventually([&] { return at_key_wait(dir); }));
     t.keys("x");
     EXPECT_TRUE(eventually([&] { return fs::exists(dir + "/after") && !read_file(dir + "/after").empty(); }));
     EXPECT_EQ(read_file(dir + "/status"), "0\n");

@@ -48,7 +48,7 @@ std::string row_text(const Picture& p, int row) {
     for (int col = 0; col * 8 + 8 <= p.width; col++) {
         char found = '?';
         for (int ch = 0x20; ch < 0x7F && found == '?'; ch++) {
-            const uint8_t* glyph = font_glyph(16, static_cast<uint8_t>(ch));
+            const uint8_t* glyph = glyphs_bitmap(16, static_cast<uint8_t>(ch));
             bool same = true;
             for (int y = 0; y < 16 && same; y++)
                 for (int x = 0; x < 8 && same; x++)
@@ -98,6 +98,9 @@ protected:
         return "";
     }
     static void SetUpTestSuite() {
+        // A run that ends before it reads its input leaves the test's writes to a closed pipe:
+        // an error to look at, not the end of the test process.
+        signal(SIGPIPE, SIG_IGN);
         if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0) return;
         x_display = start_server(&xvfb_pid);
     }
@@ -125,7 +128,14 @@ protected:
         mkfifo((dir + "/in").c_str(), 0600);
     }
     void end_run() {
-        if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+        if (pid > 0) {
+            kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+            // The server takes a killed client's window away in its own time: the next run's
+            // window is then the only one found.
+            for (const auto until = std::chrono::steady_clock::now() + 10s;
+                 !windows().empty() && std::chrono::steady_clock::now() < until;)
+                std::this_thread::sleep_for(20ms);
+        }
         if (feed >= 0) close(feed);
         pid = feed = -1;
     }
@@ -162,6 +172,8 @@ protected:
     }
     void send(const std::string& text) { ASSERT_EQ(write(feed, text.data(), text.size()), ssize_t(text.size())); }
 
+    // The shown windows of the program, one id a line.
+    std::string windows() { return shell_output("DISPLAY=" + server + " xdotool search --onlyvisible --name '^ZYP - ' 2>/dev/null"); }
     // The program's window, waited for up to 20 s. A search gives up with an X error when a
     // window goes away while it looks (SDL makes and drops windows of its own as it starts),
     // so it is asked again until the window is found.
@@ -506,7 +518,7 @@ TEST_F(InWindow, WindowShowsTheVideoFramePixelForPixel) {
 // under the screen, in the PC's 8 x 16 font; the picture file knows nothing of it.
 TEST_F(InWindow, WithoutATerminalTheProgramsTextsShowUnderTheScreen) {
     std::string error;
-    ASSERT_TRUE(font_load(&error)) << error;
+    ASSERT_TRUE(glyphs_load(&error)) << error;
     const std::string script = ".fbox 0 0 300 300\n.require cga\n";
     start("--window --log=log.txt --png=p.png");
     send(script);
@@ -522,7 +534,7 @@ TEST_F(InWindow, WithoutATerminalTheProgramsTextsShowUnderTheScreen) {
         for (size_t c = 0; c < n && x0 + int(c + 1) * 8 <= shown.width; c++) {
             char found = '?';
             for (int ch = 0x20; ch < 0x7F && found == '?'; ch++) {
-                const uint8_t* glyph = font_glyph(16, static_cast<uint8_t>(ch));
+                const uint8_t* glyph = glyphs_bitmap(16, static_cast<uint8_t>(ch));
                 bool same = true;
                 for (int y = 0; y < 16 && same; y++)
                     for (int x = 0; x < 8 && same; x++)
@@ -827,7 +839,10 @@ TEST_F(InWindow, DriverThatShowsNothingIsNoWindow) {
             setenv("SDL_VIDEODRIVER", driver, 1);
             start(window ? "--window" : "");
             unsetenv("SDL_VIDEODRIVER");
-            send(".circle\n");
+            // Refusing the window, the run ends before it reads: the line may find no reader.
+            if (write(feed, ".circle\n", 8) != 8) {
+                EXPECT_TRUE(window) << "headless, the run reads its script";
+            }
             close(feed), feed = -1;
             const int status = wait_exit(20s);
             const std::string err = read_file(dir + "/err.txt");
@@ -875,7 +890,10 @@ TEST_F(InWindow, UnreachableDisplayIsAnErrorOrHeadless) {
             fresh_run(std::string("-") + (display[0] == ':' ? "999" : display) + (window ? "-window" : ""));
             server = display;
             start(window ? "--window" : "");
-            send(".circle\n");
+            // Refusing the window, the run ends before it reads: the line may find no reader.
+            if (write(feed, ".circle\n", 8) != 8) {
+                EXPECT_TRUE(window) << "headless, the run reads its script";
+            }
             close(feed), feed = -1;
             const int status = wait_exit(20s);
             const std::string err = read_file(dir + "/err.txt");
@@ -911,7 +929,7 @@ TEST_F(InWindow, LostDisplayCutsTheRunShortAndWritesNothing) {
                 send(".beep 2\n.beep 2\n.beep 2\n");
             }
             std::string id = find_window();
-            ASSERT_FALSE(id.empty());
+            ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");
             if (at_key_wait) {
                 ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
             } else {
@@ -944,7 +962,7 @@ TEST_F(InWindow, LostDisplayCutsTheRunShortAndWritesNothing) {
 
 TEST_F(InWindow, TypedLinesEchoOnThePromptRowFromItsCursor) {
     std::string error;
-    ASSERT_TRUE(font_load(&error)) << error;
+    ASSERT_TRUE(glyphs_load(&error)) << error;
     start("--window --log=log.txt", true);
     std::string id = find_window();
     ASSERT_FALSE(id.empty()) << read_file(dir + "/err.txt");

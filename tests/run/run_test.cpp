@@ -1,4 +1,4 @@
-// run_test.cpp: the command line, the outputs and the picture of whole runs.
+// run_test.cpp: whole runs: their outputs, picture, sound, pace and signals.
 #include <gtest/gtest.h>
 
 #include <sndfile.h>
@@ -77,52 +77,6 @@ std::string noisy_script() {
         script += ".dot " + std::to_string((x >> 4) % 1000) + " " + std::to_string((x >> 14) % 400) + "\n";
     }
     return script;
-}
-
-TEST(Settings, BadOptionsStopBeforeTheRun) {
-    const char* cases[] = {"--bogus",       "--adapter=xga", "--monitor=tv",  "--memory=128", "--png=",
-                           "--window --headless", "--audio=x.mp3", "--audio=x.opus",
-                           "--audio=x.png", "--audio=x.txt", "--audio=noext", "--audio=x.wav.gz",
-                           "--record=",     "--watch",       "--watch -",     "--watch --headless in.zyp",
-                           "--watch --audio=x.wav in.zyp", "--video=x.avi", "--video=noext", "--video=x.mp4.gz"};
-    for (const char* options : cases) {
-        RunResult r = run_zyp(std::string(options) + " --log=log.txt", ".dot\n");
-        EXPECT_EQ(r.status, 2) << options;
-        EXPECT_NE(r.err.find("Usage: zyp"), std::string::npos) << options << ": " << r.err;
-        EXPECT_EQ(r.out, "") << options;   // not even the banner
-    }
-}
-
-TEST(Settings, HelpAndVersion) {
-    RunResult help = run_zyp("--help", "");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("--adapter=NAME"), std::string::npos);
-    RunResult version = run_zyp("--version", "");
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("zyp ", 0), 0u);
-}
-
-TEST(Settings, ScriptFileOrStandardInput) {
-    RunResult r = run_zyp("--headless --png=p.png in.zyp", ".dot 1000 0\n");   // the harness writes in.zyp
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.log.find("_setpixel(639, 0)"), std::string::npos);
-    RunResult dash = run_zyp("--headless --png=p.png -", ".dot 1000 0\n");
-    EXPECT_NE(dash.log.find("_setpixel(639, 0)"), std::string::npos);
-    RunResult missing = run_zyp("--headless missing.zyp", "");
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("missing.zyp"), std::string::npos);
-}
-
-// Lines from a script are no typing: the record is not made, and the run says so.
-TEST(Settings, RecordWithoutTheWindowsPrompt) {
-    for (const char* options : {"--headless --png=p.png", "--headless --png=p.png in.zyp"}) {
-        SCOPED_TRACE(options);
-        RunResult r = run_zyp(std::string(options) + " --record=typed.zyp", ".dot\n");
-        EXPECT_EQ(r.status, 0);
-        EXPECT_NE(r.err.find("nothing recorded in typed.zyp"), std::string::npos) << r.err;
-        EXPECT_FALSE(std::filesystem::exists(r.dir + "/typed.zyp"));
-        EXPECT_NE(r.log.find("_setpixel("), std::string::npos);
-    }
 }
 
 TEST(Outputs, UncreatablePathsAreReportedBeforeTheRun) {
@@ -430,116 +384,6 @@ TEST(Picture, ColoursOfEachAdapter) {
         EXPECT_EQ(p.height, c.height) << c.options;
         EXPECT_EQ(p.at(1, 1), c.fill) << c.options;
         EXPECT_EQ(p.at(c.width - 1, 0), 0u) << c.options;
-    }
-}
-
-// A setting the run cannot use is said once to do nothing: a tint on a colour monitor, the
-// memory of an adapter other than an EGA, the video's rate and size without a video.
-TEST(Settings, SettingsThatDoNothingAreSaidOnce) {
-    const struct {
-        const char* options;
-        const char* said;   // null: nothing said
-    } cases[] = {
-        {"--adapter=vga --tint=amber", "zyp: --tint=amber has no effect: the analog-color monitor shows colours\n"},
-        {"--adapter=ega --monitor=color --tint=paperwhite",
-         "zyp: --tint=paperwhite has no effect: the color monitor shows colours\n"},
-        {"--adapter=vga --tint=white", nullptr},
-        {"--adapter=hgc --tint=green", nullptr},
-        {"--adapter=vga --monitor=analog-mono --tint=green", nullptr},
-        {"--adapter=vga --memory=64", "zyp: --memory has no effect: only an EGA's video memory can be chosen, not the vga's\n"},
-        {"--adapter=oega --memory=64", nullptr},
-        {"--fps=10 --video-size=320x240",
-         "zyp: --fps has no effect without --video\nzyp: --video-size has no effect without --video\n"},
-        {"--fps=10 --video=v.gif", nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.options);
-        RunResult r = run_zyp(std::string("--headless --png=p.png ") + c.options, ".fbox\n.dot\n");
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, c.said ? c.said : "");
-    }
-}
-
-// A headless run that goes on for over a second shows one progress line on a terminal's
-// standard error, drawn over itself and erased at the end; never with -q, never on a file.
-// The script comes through a pipe that pauses, so the run lasts whatever the machine's speed.
-TEST(Settings, ProgressLineOnATerminalOnly) {
-    const struct {
-        const char* name;
-        const char* options;
-        const char* err;   // where standard error goes: the terminal, or a file
-        bool shown;
-    } cases[] = {
-        {"terminal", "", "", true},
-        {"quiet", "-q", "", false},
-        {"file", "", "2> err.txt", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        RunResult r = run_zyp("--headless --png=p.png", "");   // a folder to run in
-        const std::string run = std::string("{ echo .dot; sleep 1.3; echo .dot; sleep 0.3; echo .dot; } | " ZYP_EMULATOR " '") +
-                                ZYP_BUILD_DIR "/zyp' --headless -o p.png " + c.options + " " + c.err;
-        const std::string all = shell_output("cd '" + r.dir + "' && script -qec \"" + run + "\" /dev/null");
-        std::string shown;   // the control characters seen
-        for (char ch : all) shown += ch == '\r' ? std::string("\\r") : ch == '\033' ? std::string("\\e") : std::string(1, ch);
-        const size_t first = all.find("\rzyp: line 2, 10 B");
-        EXPECT_EQ(first != std::string::npos, c.shown) << shown;
-        if (c.shown) {
-            // Each drawing erases what it draws over; the last leaves the line blank.
-            EXPECT_NE(all.find("\033[K\rzyp: line 3, 15 B", first), std::string::npos) << shown;
-            EXPECT_EQ(all.substr(all.rfind('\r')), "\r\033[K") << shown;
-        }
-        if (*c.err) {
-            EXPECT_EQ(read_file(r.dir + "/err.txt").find('\r'), std::string::npos);
-        }
-    }
-}
-
-// A script's #! line naming zyp sets the PC it was written for; the command line wins, and
-// nothing else on that line (outputs above all) is taken.
-TEST(Settings, HashBangLineSetsTheMachine) {
-    const struct {
-        const char* first_line;
-        const char* options;
-        const char* config;   // adapter, monitor and memory as _getvideoconfig reports them
-        const char* said;
-    } cases[] = {
-        {"#!/usr/bin/env -S zyp --adapter=ega", "", "4, 4, 256}", ""},
-        {"#!/usr/bin/env -S zyp --adapter=ega", "--adapter=cga", "2, 2, 16}", ""},
-        {"#!/usr/local/bin/zyp -a oega --monitor=enhanced --memory=64", "", "68, 4, 64}", ""},
-        {"#!/usr/bin/env -S zyp -a ega --monitor=mono", "--monitor=enhanced", "4, 4, 256}", ""},
-        {"#! zyp --ad=hgc\r", "", "32, 1, 64}", ""},
-        {"#!/bin/sh -a ega", "", "8, 16, 256}", ""},
-        {"# zyp -a ega", "", "8, 16, 256}", ""},
-        {"#!/usr/bin/env -S zyp --png=stolen.png -qa ega --log=x stray", "", "4, 4, 256}",
-         "s.zyp:1: warning: --png on the #! line: ignored\ns.zyp:1: warning: --quiet on the #! line: ignored\n"
-         "s.zyp:1: warning: --log on the #! line: ignored\ns.zyp:1: warning: 'stray' on the #! line: ignored\n"},
-        {"#!/usr/bin/env -S zyp --png=stolen.png", "-q", "8, 16, 256}", ""},
-        {"#!/usr/bin/env -S zyp --adapter=xga --bogus -a", "", "8, 16, 256}",
-         "s.zyp:1: warning: unknown adapter 'xga' for --adapter (cga, ega, vga, mcga, hgc, ocga, oega, ovga, none) on the "
-         "#! line: ignored\ns.zyp:1: warning: unknown option '--bogus' on the #! line: ignored\n"
-         "s.zyp:1: warning: missing value for -a on the #! line: ignored\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.first_line);
-        RunResult r = run_zyp(std::string("--headless --png=p.png ") + c.options + " s.zyp", "",
-                              {{"s.zyp", std::string(c.first_line) + "\n.dot\n"}});
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, c.said);
-        EXPECT_NE(r.log.find(c.config), std::string::npos) << r.log.substr(0, 200);
-        EXPECT_NE(r.log.find("_setpixel"), std::string::npos) << "the #! line is a comment to the interpreter";
-        EXPECT_FALSE(std::filesystem::exists(r.dir + "/stolen.png"));
-        // Its warnings are warnings: --strict fails the run for them, even when -q hides them.
-        const bool quiet = std::string(c.options) == "-q";
-        RunResult strict = run_zyp(std::string("--headless --png=p.png --strict ") + (quiet ? "" : c.options) + " s.zyp",
-                                   "", {{"s.zyp", std::string(c.first_line) + "\n.dot\n"}});
-        EXPECT_EQ(strict.status, strict.err.empty() ? 0 : 1) << strict.err;
-        if (quiet) {
-            EXPECT_NE(strict.err, "");
-            EXPECT_EQ(run_zyp("--headless --png=p.png --strict -q s.zyp", "", {{"s.zyp", std::string(c.first_line) + "\n.dot\n"}})
-                          .status,
-                      1);
-        }
     }
 }
 

@@ -4,7 +4,9 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
 import puppeteer from 'puppeteer-core';
+import { OUTPUT } from './native.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const DIST = process.env.ZYP_WEB_DIST || path.resolve(here, '../../build-web/dist');
@@ -32,23 +34,51 @@ export async function openPage({ width = 1280, height = 800 } = {}) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true, dumpio: !!process.env.ZYP_DUMPIO,
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--mute-audio', ...(process.env.ZYP_CHROMIUM_ARGS || '').split(' ').filter(Boolean)],
   });
   const problems = [];
-  const open = async (at = url) => {
+  // The page opens drawing an example; intro: false stops it at once, for the prompt.
+  const open = async (at = url, { intro = false } = {}) => {
     const page = await browser.newPage();
     await page.setViewport({ width, height });
     page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') problems.push(`${m.type()}: ${m.text()}`); });
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-    page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
+    // A load cut off by closing the page (the lint worker's module, say) is no fault of the page's.
+    page.on('requestfailed', (r) => {
+      if (r.failure()?.errorText !== 'net::ERR_ABORTED') problems.push(`request failed: ${r.url()}: ${r.failure()?.errorText}`);
+    });
     page.on('response', (r) => { if (r.status() >= 400) problems.push(`${r.status()}: ${r.url()}`); });
     await page.goto(at);
     await page.evaluate(() => window.zyp.ready);
+    if (!intro && !new URL(at).hash) await page.evaluate(() => window.zyp.stop());
     return page;
   };
   const close = async () => {
     await browser.close();
     await new Promise((resolve) => server.close(resolve));
   };
-  return { url, open, problems, close };
+  return { url, open, problems, close, browserPid: () => browser.process().pid };
 }
+
+// Polls check until it is true; fails after ms. A function of the page's is run in page.
+export async function until(page, check, ms, what) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if (await (check.length ? check(page) : page.evaluate(check))) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  await page.screenshot({ path: path.join(OUTPUT, `failed-${what.replace(/\W+/g, '-')}.png`) });
+  assert.fail(`timed out waiting for ${what}`);
+}
+
+// Whether the page's screen is the native picture of script, index for index.
+export async function screenIs(page, expected) {
+  return page.evaluate((w, h, pixels, rgb) => {
+    const s = window.zyp.screen();
+    if (!s || s.width !== w || s.height !== h || rgb.some((c, i) => s.rgb[i] !== c)) return false;
+    const want = atob(pixels);
+    for (let i = 0; i < want.length; i++) if (s.pixels[i] !== want.charCodeAt(i)) return false;
+    return true;
+  }, expected.width, expected.height, Buffer.from(expected.pixels).toString('base64'), expected.rgb);
+}
+

@@ -3,34 +3,12 @@
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { openPage } from './page.mjs';
+import { openPage, until, screenIs } from './page.mjs';
 import { readPalettePng } from './png.mjs';
 import { nativeRun, OUTPUT } from './native.mjs';
 
 const site = await openPage();
 test.after(() => site.close());
-
-// Polls check until it is true; fails after ms. A function of the page's is run in page.
-async function until(page, check, ms, what) {
-  const end = Date.now() + ms;
-  while (Date.now() < end) {
-    if (await (check.length ? check(page) : page.evaluate(check))) return;
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  await page.screenshot({ path: path.join(OUTPUT, `failed-${what.replace(/\W+/g, '-')}.png`) });
-  assert.fail(`timed out waiting for ${what}`);
-}
-
-// Whether the page's screen is the native picture of script, index for index.
-async function screenIs(page, expected) {
-  return page.evaluate((w, h, pixels, rgb) => {
-    const s = window.zyp.screen();
-    if (!s || s.width !== w || s.height !== h || rgb.some((c, i) => s.rgb[i] !== c)) return false;
-    const want = atob(pixels);
-    for (let i = 0; i < want.length; i++) if (s.pixels[i] !== want.charCodeAt(i)) return false;
-    return true;
-  }, expected.width, expected.height, Buffer.from(expected.pixels).toString('base64'), expected.rgb);
-}
 
 // Types a box at the prompt, with an edit on the way, and expects the native picture of the
 // same line in a script.
@@ -98,10 +76,7 @@ test('warnings are listed with their lines, and a click selects the line', async
   const items = await page.$$('#warnings li');
   assert.equal(items.length, 2);
   await items[1].click();
-  const selected = await page.evaluate(() => {
-    const e = document.getElementById('script');
-    return e.value.slice(e.selectionStart, e.selectionEnd);
-  });
+  const selected = await page.evaluate(() => window.zyp.selected());
   assert.equal(selected, 'nonsense');
   await page.screenshot({ path: path.join(OUTPUT, 'warnings.png') });
   await page.close();
@@ -205,7 +180,9 @@ test('Tab leaves the screen unless the prompt waits for a line; Escape then Tab 
 
 test('a touch on the screen opens the editable element behind the prompt, and typing there draws', async () => {
   const page = await site.open();
-  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });   // reloads it
+  await page.evaluate(() => window.zyp.ready);
+  await page.evaluate(() => window.zyp.stop());
   await until(page, () => window.zyp.state() === 'prompt' && window.zyp.awaiting(), 5000, 'the prompt');
   const box = await (await page.$('#screen')).boundingBox();
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);

@@ -174,27 +174,33 @@ bool texts_to_stderr = false;
 }
 
 namespace {
-// The program's text to the front end too, when it shows them.
+// The program's text to the front end too, when it shows them; args stay for the caller.
 void tell_front_end(const char* format, va_list args) {
     if (!front_end.message) return;
+    va_list told;
+    va_copy(told, args);
     char text[512];
-    std::vsnprintf(text, sizeof text, format, args);
+    std::vsnprintf(text, sizeof text, format, told);
+    va_end(told);
     front_end.message(text, false);
+}
+
+// A text to the front end and to standard error.
+int tell_stderr(const char* format, va_list args) {
+    tell_front_end(format, args);
+    return std::vfprintf(stderr, format, args);
 }
 }  // namespace
 
 int dos_printf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list told;
-    va_copy(told, args);
-    tell_front_end(format, told);
-    va_end(told);
     if (texts_to_stderr) {
-        int n = std::vfprintf(stderr, format, args);
+        int n = tell_stderr(format, args);
         va_end(args);
         return n;
     }
+    tell_front_end(format, args);
     int n = std::vfprintf(stdout, format, args);
     va_end(args);
     // The texts are part of the run: a closed pipe or a full disk fails it in the end.
@@ -216,11 +222,7 @@ void dos_stdout_reset(bool output_on_stdout) {
 int dos_eprintf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list told;
-    va_copy(told, args);
-    tell_front_end(format, told);
-    va_end(told);
-    int n = std::vfprintf(stderr, format, args);
+    int n = tell_stderr(format, args);
     va_end(args);
     return n;
 }

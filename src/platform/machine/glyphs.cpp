@@ -307,20 +307,20 @@ bool ensure_loaded() {
 
 }  // namespace
 
-bool font_load(std::string* error) {
+bool glyphs_load(std::string* error) {
     bool ok = ensure_loaded();
     if (!ok && error) *error = state.error;
     return ok;
 }
 
-const uint8_t* font_glyph(int cell_height, uint8_t ch) {
+const uint8_t* glyphs_bitmap(int cell_height, uint8_t ch) {
     const int s = height_slot(cell_height);
     if (s < 0) return nullptr;
     ensure_loaded();
     return state.glyph[s][ch];
 }
 
-const GlyphMasks* font_masks(int cell_height) {
+const GlyphMasks* glyphs_masks(int cell_height) {
     const int s = height_slot(cell_height);
     if (s < 0) return nullptr;
     ensure_loaded();

@@ -97,11 +97,18 @@ int16_t _selectpalette(int16_t number) {
     return previous;
 }
 
+namespace {
+// Sets a colour index, clamped to the mode's colours; returns the one before.
+int16_t swap_color(int16_t* color, int16_t index) {
+    const int16_t previous = *color;
+    *color = clamp16(index, 0, machine.colors - 1);
+    return previous;
+}
+}  // namespace
+
 int16_t _setcolor(int16_t index) {
     LOG("_setcolor(%d)", index);
-    int16_t previous = machine.color;
-    machine.color = clamp16(index, 0, machine.colors - 1);
-    return previous;
+    return swap_color(&machine.color, index);
 }
 
 int16_t _getcolor() {
@@ -111,9 +118,7 @@ int16_t _getcolor() {
 
 int16_t _settextcolor(int16_t index) {
     LOG("_settextcolor(%d)", index);
-    int16_t previous = machine.text_color;
-    machine.text_color = clamp16(index, 0, machine.colors - 1);
-    return previous;
+    return swap_color(&machine.text_color, index);
 }
 
 int16_t _gettextcolor() {

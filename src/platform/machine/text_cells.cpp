@@ -320,7 +320,7 @@ void text_cells_draw(int col, int row, uint8_t ch, uint8_t color) {
     const int width = machine.info.width, height = machine.info.height;
     const int cw = machine.info.cell_width, chh = machine.info.cell_height;
     if (width <= 0 || col < 0 || row < 0) return;
-    const GlyphMasks* masks = font_masks(chh);
+    const GlyphMasks* masks = glyphs_masks(chh);
     if (!masks) return;
     const int x0 = col * cw, y0 = row * chh;
     if (x0 >= width || y0 >= height) return;

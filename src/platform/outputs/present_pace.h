@@ -50,3 +50,14 @@ struct PresentPace {
         last_cursor_visible = cursor_visible(now);
     }
 };
+
+// The wait of a front end's event loop: until a drawing is due (due_ms, -1 for none), and in a
+// timed wait at most until its deadline; false once the deadline is reached.
+inline bool event_wait_ms(int due_ms, bool timed, uint32_t deadline, uint32_t now, int* wait) {
+    *wait = due_ms;
+    if (!timed) return true;
+    const int32_t left = static_cast<int32_t>(deadline - now);
+    if (left <= 0) return false;
+    if (*wait < 0 || *wait > left) *wait = left;
+    return true;
+}

@@ -9,12 +9,13 @@
 #include "outputs/module.h"
 
 #include "outputs/terminal.h"
+#include "outputs/terminal_module.h"
 
 namespace {
 
 void* module = nullptr;
-bool (*start)(int, bool, std::string*) = nullptr;
-void (*stop)() = nullptr;
+decltype(&zyp_module_terminal_start) start = nullptr;
+decltype(&zyp_module_terminal_stop) stop = nullptr;
 
 }  // namespace
 

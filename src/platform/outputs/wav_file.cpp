@@ -6,25 +6,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
 #include "outputs/sound_file.h"
-#include "outputs/speaker_wave.h"
+#include "outputs/wave_blocks.h"
 #include "zyp_limits.h"
 
 namespace {
 
-constexpr size_t BLOCK = 8192;
 constexpr size_t HEADER = 44;
 
 int out_fd = -1;
-uint8_t block[2 * BLOCK];
-size_t block_used = 0;   // frames
-SpeakerWave wave(AUDIO_RATE);
-uint64_t frame_limit = 0;
-bool failed = false;
-std::string failure;
+WaveBlocks blocks;
+uint8_t bytes[2 * WaveBlocks::BLOCK];   // a block as the file holds it, on a big-endian machine
 
 bool write_all(const uint8_t* p, size_t n) {
     while (n > 0) {
@@ -36,36 +32,23 @@ bool write_all(const uint8_t* p, size_t n) {
     return true;
 }
 
-void fail_with_errno() {
-    failed = true;
-    failure = std::strerror(errno ? errno : ENOSPC);
-}
+std::string errno_text() { return std::strerror(errno ? errno : ENOSPC); }
 
-void flush_block() {
-    if (block_used && !failed && !write_all(block, 2 * block_used)) fail_with_errno();
-    block_used = 0;
-}
-
-void put_run(int16_t value, uint64_t count) {
-    const uint8_t lo = static_cast<uint8_t>(value), hi = static_cast<uint8_t>(static_cast<uint16_t>(value) >> 8);
-    while (count > 0) {
-        const size_t n = static_cast<size_t>(std::min<uint64_t>(count, BLOCK - block_used));
-        for (size_t i = 0; i < n; i++) block[2 * (block_used + i)] = lo, block[2 * (block_used + i) + 1] = hi;
-        block_used += n;
-        count -= n;
-        if (block_used == BLOCK) flush_block();
+bool write_frames(const int16_t* frames, size_t count, std::string* failure) {
+    const uint8_t* out = reinterpret_cast<const uint8_t*>(frames);   // as the file holds them
+    if constexpr (std::endian::native != std::endian::little) {
+        for (size_t i = 0; i < count; i++) {
+            const uint16_t v = static_cast<uint16_t>(frames[i]);
+            bytes[2 * i] = static_cast<uint8_t>(v), bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+        }
+        out = bytes;
     }
+    if (write_all(out, 2 * count)) return true;
+    *failure = errno_text();
+    return false;
 }
 
-void generate_to(uint64_t end) {
-    if (end <= wave.frames() || failed) return;
-    if (end > frame_limit) {
-        failed = true;
-        failure = "WAV cannot hold more than " + std::to_string(frame_limit / AUDIO_RATE) + " seconds of sound";
-        return;
-    }
-    wave.render(end - wave.frames(), put_run);
-}
+void generate_to(uint64_t end) { blocks.generate_to(end, write_frames); }
 
 void put16(uint8_t* p, uint32_t v) { p[0] = static_cast<uint8_t>(v), p[1] = static_cast<uint8_t>(v >> 8); }
 void put32(uint8_t* p, uint32_t v) { put16(p, v), put16(p + 2, v >> 16); }
@@ -89,10 +72,7 @@ void header_of(uint64_t frames, uint8_t* h) {
 
 void clear_state() {
     out_fd = -1;
-    block_used = 0;
-    wave.reset(AUDIO_RATE);
-    failed = false;
-    failure.clear();
+    blocks.reset();
 }
 
 }  // namespace
@@ -101,17 +81,16 @@ void wav_file_reset() { clear_state(); }
 
 bool wav_file_open(int fd, int format, uint64_t limit, bool cone, std::string* error) {
     clear_state();
-    wave.reset(AUDIO_RATE, cone);
+    blocks.reset(cone, limit, "WAV");
     if (format != SOUND_WAV) {
         if (error) *error = "not a WAV file";
         return false;
     }
     out_fd = fd;
-    frame_limit = limit;
     uint8_t header[HEADER];
     header_of(0, header);
     if (!write_all(header, HEADER)) {
-        if (error) *error = std::strerror(errno ? errno : ENOSPC);
+        if (error) *error = errno_text();
         clear_state();
         return false;
     }
@@ -122,8 +101,8 @@ bool wav_file_is_open() { return out_fd >= 0; }
 
 void wav_file_speaker(uint32_t ms, double frequency_hz) {
     if (out_fd < 0) return;
-    generate_to(wave.frame_at(ms));
-    wave.set_tone(frequency_hz);
+    generate_to(blocks.wave.frame_at(ms));
+    blocks.wave.set_tone(frequency_hz);
 }
 
 bool wav_file_close(uint32_t end_ms, std::string* error) {
@@ -131,15 +110,16 @@ bool wav_file_close(uint32_t end_ms, std::string* error) {
         if (error) *error = "no sound file open";
         return false;
     }
-    generate_to(wave.frame_at(end_ms));
-    flush_block();
-    if (!failed) {
+    generate_to(blocks.wave.frame_at(end_ms));
+    blocks.flush(write_frames);
+    if (!blocks.failed) {
         uint8_t header[HEADER];
-        header_of(wave.frames(), header);
-        if (pwrite(out_fd, header, HEADER, 0) != static_cast<ssize_t>(HEADER)) fail_with_errno();
+        header_of(blocks.wave.frames(), header);
+        if (pwrite(out_fd, header, HEADER, 0) != static_cast<ssize_t>(HEADER))
+            blocks.failed = true, blocks.failure = errno_text();
     }
-    const bool ok = !failed;
-    if (!ok && error) *error = failure.empty() ? "write error" : failure;
+    const bool ok = !blocks.failed;
+    if (!ok && error) *error = blocks.failure.empty() ? "write error" : blocks.failure;
     clear_state();
     return ok;
 }

@@ -88,7 +88,7 @@ bool scripts_prepare(RunPlan* plan, std::string* message) {
         script_fds[scripts_open++] = fd;
     }
     if (scripts_open) pc_input_from_fds(script_fds, script_names, scripts_open);
-    return font_load(message);
+    return glyphs_load(message);
 }
 
 // A watched run again from the start, on the script as it is now saved.

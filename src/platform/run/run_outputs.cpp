@@ -39,6 +39,31 @@ bool not_on_terminal(const std::string& path, const char* what, std::string* mes
     return false;
 }
 
+// "cannot write <what> <path>: <error>", the message of every output that failed.
+std::string cannot_write(const char* what, const std::string& path, const std::string& error) {
+    return std::string("cannot write ") + what + " " + path + ": " + error;
+}
+
+// The commit step of an output file: the file finished replaces its target.
+bool commit_file(bool (*commit)(std::string*), const char* what, const std::string& path, std::string* message) {
+    std::string error;
+    if (commit(&error)) return true;
+    *message = cannot_write(what, path, error);
+    return false;
+}
+
+// The prepare step of an output file written by a module: none asked for, or refused on a
+// terminal, or created (the module's message names the file).
+bool prepare_file(const std::string& path, const char* what, bool (*create)(const char*, std::string*),
+                  std::string* message) {
+    if (path.empty()) return true;
+    if (!not_on_terminal(path, what, message)) return false;
+    std::string error;
+    if (create(path.c_str(), &error)) return true;
+    *message = std::string("cannot create ") + what + " " + error;
+    return false;
+}
+
 // ---- the front ends: the window or the terminal, with the sound device ----
 
 void (*front_end_stop)() = nullptr;   // the one in use, or null
@@ -126,16 +151,14 @@ OutputEnd picture_finish(const RunPlan& plan, uint32_t, std::string* message) {
     }
     std::string error;
     if (picture_file_encode(&picture_output, *screen, &error)) return OUTPUT_WRITTEN;
-    *message = "cannot write picture " + plan.picture + ": " + error;
+    *message = cannot_write("picture", plan.picture, error);
     return OUTPUT_FAILED;
 }
 
+bool commit_picture(std::string* error) { return output_commit(&picture_output, error); }
+
 bool picture_commit(const RunPlan& plan, std::string* message) {
-    std::string error;
-    if (!output_commit(&picture_output, &error)) {
-        *message = "cannot write picture " + plan.picture + ": " + error;
-        return false;
-    }
+    if (!commit_file(commit_picture, "picture", plan.picture, message)) return false;
     if (plan.default_picture && !plan.settings->quiet)
         std::fprintf(stderr, "zyp: picture written to %s\n", plan.picture.c_str());
     return true;
@@ -159,15 +182,12 @@ OutputEnd log_finish(const RunPlan& plan, uint32_t, std::string* message) {
     std::string error;
     if (plan.settings->log.empty()) return OUTPUT_DONE;
     if (log_file_finish(&error)) return OUTPUT_WRITTEN;
-    *message = "cannot write call log " + plan.settings->log + ": " + error;
+    *message = cannot_write("call log", plan.settings->log, error);
     return OUTPUT_FAILED;
 }
 
 bool log_commit(const RunPlan& plan, std::string* message) {
-    std::string error;
-    if (log_file_commit(&error)) return true;
-    *message = "cannot write call log " + plan.settings->log + ": " + error;
-    return false;
+    return commit_file(log_file_commit, "call log", plan.settings->log, message);
 }
 
 // ---- the sound file ----
@@ -175,13 +195,7 @@ bool log_commit(const RunPlan& plan, std::string* message) {
 std::string sound_path(const RunPlan& plan) { return plan.settings->audio; }
 
 bool sound_prepare(RunPlan* plan, std::string* message) {
-    const std::string& path = plan->settings->audio;
-    std::string error;
-    if (path.empty()) return true;
-    if (!not_on_terminal(path, "sound file", message)) return false;
-    if (sound_file_create(path.c_str(), &error)) return true;
-    *message = "cannot create sound file " + error;
-    return false;
+    return prepare_file(plan->settings->audio, "sound file", sound_file_create, message);
 }
 
 bool sound_start(const RunPlan& plan, std::string* message) {
@@ -193,7 +207,7 @@ bool sound_start(const RunPlan& plan, std::string* message) {
         speaker_add_listener(sound_file_speaker);
         return true;
     }
-    *message = "cannot write sound file " + plan.settings->audio + ": " + error;
+    *message = cannot_write("sound file", plan.settings->audio, error);
     return false;
 }
 
@@ -201,15 +215,12 @@ OutputEnd sound_finish(const RunPlan& plan, uint32_t end_ms, std::string* messag
     if (!sound_file_is_open()) return OUTPUT_DONE;   // not asked, or failed at its start
     std::string error;
     if (sound_file_finish(end_ms, &error)) return OUTPUT_WRITTEN;
-    *message = "cannot write sound file " + plan.settings->audio + ": " + error;
+    *message = cannot_write("sound file", plan.settings->audio, error);
     return OUTPUT_FAILED;
 }
 
 bool sound_commit(const RunPlan& plan, std::string* message) {
-    std::string error;
-    if (sound_file_commit(&error)) return true;
-    *message = "cannot write sound file " + plan.settings->audio + ": " + error;
-    return false;
+    return commit_file(sound_file_commit, "sound file", plan.settings->audio, message);
 }
 
 // ---- the video ----
@@ -217,13 +228,7 @@ bool sound_commit(const RunPlan& plan, std::string* message) {
 std::string video_path(const RunPlan& plan) { return plan.settings->video; }
 
 bool video_prepare(RunPlan* plan, std::string* message) {
-    const std::string& path = plan->settings->video;
-    std::string error;
-    if (path.empty()) return true;
-    if (!not_on_terminal(path, "video", message)) return false;
-    if (video_create(path.c_str(), &error)) return true;
-    *message = "cannot create video " + error;
-    return false;
+    return prepare_file(plan->settings->video, "video", video_create, message);
 }
 
 bool video_begin(const RunPlan& plan, std::string* message) {
@@ -239,7 +244,7 @@ bool video_begin(const RunPlan& plan, std::string* message) {
         speaker_add_listener(video_speaker);
         return true;
     }
-    *message = "cannot write video " + s.video + ": " + error;
+    *message = cannot_write("video", s.video, error);
     return false;
 }
 
@@ -252,15 +257,12 @@ OutputEnd video_end(const RunPlan& plan, uint32_t end_ms, std::string* message) 
         *message = "no video written: the run never set a graphics mode";
         return OUTPUT_NOTHING;
     }
-    *message = "cannot write video " + plan.settings->video + ": " + error;
+    *message = cannot_write("video", plan.settings->video, error);
     return OUTPUT_FAILED;
 }
 
 bool video_end_commit(const RunPlan& plan, std::string* message) {
-    std::string error;
-    if (video_commit(&error)) return true;
-    *message = "cannot write video " + plan.settings->video + ": " + error;
-    return false;
+    return commit_file(video_commit, "video", plan.settings->video, message);
 }
 
 // Cut short, the process ends: the file goes at once, the encoders with the process.
@@ -298,7 +300,7 @@ bool record_prepare(RunPlan* plan, std::string* message) {
 OutputEnd record_finish(const RunPlan& plan, uint32_t, std::string* message) {
     record_close();
     if (const int e = record_error()) {
-        *message = "cannot write record " + plan.settings->record + ": " + std::strerror(e);
+        *message = cannot_write("record", plan.settings->record, std::strerror(e));
         return OUTPUT_FAILED;
     }
     return OUTPUT_DONE;

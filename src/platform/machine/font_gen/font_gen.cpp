@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    if (!font_load(&error)) {
+    if (!glyphs_load(&error)) {
         std::fprintf(stderr, "font_gen: %s\n", error.c_str());
         return 1;
     }
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     for (int height : {8, 14, 16}) {
         std::fprintf(out, "  {\n");
         for (int ch = 0; ch < 256; ch++) {
-            const uint8_t* g = font_glyph(height, static_cast<uint8_t>(ch));
+            const uint8_t* g = glyphs_bitmap(height, static_cast<uint8_t>(ch));
             std::fprintf(out, "    {");
             for (int r = 0; r < MAX_CELL_HEIGHT; r++) std::fprintf(out, "%s0x%02X", r ? "," : "", r < height ? g[r] : 0);
             std::fprintf(out, "},\n");

@@ -10,55 +10,23 @@
 #include <cmath>
 
 #include "outputs/sound_file.h"
-#include "outputs/speaker_wave.h"
+#include "outputs/wave_blocks.h"
 #include "zyp_limits.h"
 #include "outputs/sound_file_module.h"
 
 namespace {
 
-constexpr size_t kBlock = 8192;
-
 SNDFILE* sound = nullptr;
-int16_t block[kBlock];
-size_t block_used = 0;
-SpeakerWave wave(AUDIO_RATE);
-uint64_t frame_limit = 0;   // what the format's size fields can hold
-const char* format_name = "";
-bool failed = false;
-std::string failure;
+WaveBlocks blocks;
 
-void flush_block() {
-    if (block_used == 0) return;
-    if (!failed && sf_writef_short(sound, block, static_cast<sf_count_t>(block_used)) !=
-                       static_cast<sf_count_t>(block_used)) {
-        failed = true;
-        failure = sf_strerror(sound);
-    }
-    block_used = 0;
-}
-
-void put_run(int16_t value, uint64_t count) {
-    while (count > 0) {
-        size_t n = static_cast<size_t>(std::min<uint64_t>(count, kBlock - block_used));
-        std::fill_n(block + block_used, n, value);
-        block_used += n;
-        count -= n;
-        if (block_used == kBlock) flush_block();
-    }
+bool write_frames(const int16_t* frames, size_t count, std::string* failure) {
+    if (sf_writef_short(sound, frames, static_cast<sf_count_t>(count)) == static_cast<sf_count_t>(count)) return true;
+    *failure = sf_strerror(sound);
+    return false;
 }
 
 // Generates frames up to end at the current tone.
-void generate_to(uint64_t end) {
-    if (end <= wave.frames() || failed) return;
-    // Past what its header can say the file would lie about its length: it fails whole.
-    if (end > frame_limit) {
-        failed = true;
-        failure = std::string(format_name) + " cannot hold more than " + std::to_string(frame_limit / AUDIO_RATE) +
-                  " seconds of sound";
-        return;
-    }
-    wave.render(end - wave.frames(), put_run);
-}
+void generate_to(uint64_t end) { blocks.generate_to(end, write_frames); }
 
 struct Choice {
     int format;
@@ -78,10 +46,7 @@ Choice format_for(int format) {
 
 void clear_state() {
     sound = nullptr;
-    block_used = 0;
-    wave.reset(AUDIO_RATE);
-    failed = false;
-    failure.clear();
+    blocks.reset();
 }
 
 }  // namespace
@@ -111,9 +76,7 @@ extern "C" bool zyp_module_sound_file_open(int fd, int format, uint64_t limit, b
         return false;
     }
     sound = file;
-    wave.reset(AUDIO_RATE, cone);
-    frame_limit = limit;
-    format_name = choice.name;
+    blocks.reset(cone, limit, choice.name);
     return true;
 }
 
@@ -121,8 +84,8 @@ extern "C" bool zyp_module_sound_file_is_open() { return sound != nullptr; }
 
 extern "C" void zyp_module_sound_file_speaker(uint32_t ms, double frequency_hz) {
     if (!sound) return;
-    generate_to(wave.frame_at(ms));
-    wave.set_tone(frequency_hz);
+    generate_to(blocks.wave.frame_at(ms));
+    blocks.wave.set_tone(frequency_hz);
 }
 
 extern "C" bool zyp_module_sound_file_close(uint32_t end_ms, std::string* error) {
@@ -130,10 +93,10 @@ extern "C" bool zyp_module_sound_file_close(uint32_t end_ms, std::string* error)
         if (error) *error = "no sound file open";
         return false;
     }
-    generate_to(wave.frame_at(end_ms));
-    flush_block();
-    bool ok = !failed;
-    std::string message = failure;
+    generate_to(blocks.wave.frame_at(end_ms));
+    blocks.flush(write_frames);
+    bool ok = !blocks.failed;
+    std::string message = blocks.failure;
     int code = sf_close(sound);
     sound = nullptr;
     if (ok && code != 0) ok = false, message = sf_error_number(code);

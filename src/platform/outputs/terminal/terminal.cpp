@@ -34,6 +34,7 @@
 #include "pc_services.h"
 #include "outputs/terminal/terminal_keys.h"
 #include "outputs/terminal/terminal_pictures.h"
+#include "outputs/terminal_module.h"
 
 extern char** environ;
 
@@ -560,12 +561,9 @@ FrontEndEvent on_next_event(bool timed, uint32_t deadline) {
             got.kind = FRONT_END_GONE;
             return got;
         }
-        int wait = ms_until_due();
-        if (timed) {
-            const int32_t left = static_cast<int32_t>(deadline - now_ms());
-            if (left <= 0) return got;   // FRONT_END_TIMEOUT
-            if (wait < 0 || wait > left) wait = left;
-        }
+        const int due = ms_until_due();
+        int wait;
+        if (!event_wait_ms(due, timed, deadline, now_ms(), &wait)) return got;   // FRONT_END_TIMEOUT
         wait_events(wait);
     }
     got.kind = FRONT_END_INTERRUPTED;

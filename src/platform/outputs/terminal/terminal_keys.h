@@ -21,6 +21,11 @@ struct TerminalKeys {
     std::deque<std::string> pasted;
 
 private:
+    // Each takes what starts at b[i] and returns where the next piece starts (WAIT in the .cpp
+    // when the piece is cut short and may still come whole).
+    std::size_t take_paste(const std::string& b, std::size_t i, std::deque<FrontEndEvent>* events);
+    std::size_t take_escape(const std::string& b, std::size_t i, bool flush, std::deque<FrontEndEvent>* events);
+    void take_control(unsigned char c, std::deque<FrontEndEvent>* events);
     std::string kept;
     bool in_paste = false;
     std::string pasting;

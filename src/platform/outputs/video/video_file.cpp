@@ -312,18 +312,20 @@ bool open_codec(Stream& s, const AVCodec* codec, AVDictionary** options, std::st
     return true;
 }
 
-const AVCodec* find_encoder(const char* name, std::string* error) {
-    const AVCodec* codec = avcodec_find_encoder_by_name(name);
-    if (!codec) *error = std::string("this FFmpeg has no ") + name + " encoder";
+// A new stream of the muxer with a context of the encoder named, and that encoder; null with
+// a message.
+const AVCodec* new_stream(Stream& s, const char* encoder, std::string* error) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
+    if (!codec) return *error = std::string("this FFmpeg has no ") + encoder + " encoder", nullptr;
+    s.stream = avformat_new_stream(mux, nullptr);
+    s.codec = avcodec_alloc_context3(codec);
+    if (!s.stream || !s.codec) return *error = "out of memory", nullptr;
     return codec;
 }
 
 bool open_picture(const Codecs& c, std::string* error) {
-    const AVCodec* codec = find_encoder(c.video, error);
+    const AVCodec* codec = new_stream(picture, c.video, error);
     if (!codec) return false;
-    picture.stream = avformat_new_stream(mux, nullptr);
-    picture.codec = avcodec_alloc_context3(codec);
-    if (!picture.stream || !picture.codec) return *error = "out of memory", false;
     AVCodecContext* cc = picture.codec;
     cc->width = settings.width;
     cc->height = settings.height;
@@ -390,11 +392,8 @@ bool open_picture(const Codecs& c, std::string* error) {
 }
 
 bool open_sound(const Codecs& c, std::string* error) {
-    const AVCodec* codec = find_encoder(c.audio, error);
+    const AVCodec* codec = new_stream(sound, c.audio, error);
     if (!codec) return false;
-    sound.stream = avformat_new_stream(mux, nullptr);
-    sound.codec = avcodec_alloc_context3(codec);
-    if (!sound.stream || !sound.codec) return *error = "out of memory", false;
     AVCodecContext* cc = sound.codec;
     cc->sample_rate = c.audio_rate;
     cc->time_base = AVRational{1, c.audio_rate};

@@ -18,6 +18,7 @@
 #include "machine/machine.h"
 #include "machine/monitor_view.h"
 #include "dos/console.h"
+#include "dos/pc_input.h"
 #include "dos/signals.h"
 #include "outputs/picture_file.h"
 #include "outputs/present_pace.h"
@@ -170,7 +171,8 @@ FrontEndEvent on_next_event(bool timed, uint32_t deadline) {
     return got;
 }
 
-// Headless (the virtual clock) the run yields as often, so that the page lives and Stop acts.
+// Headless (the virtual clock) the run yields as often, so that the page lives and Stop acts:
+// served as the script's input is read, a block at a time, so that a line costs nothing more.
 void on_headless_poll() {
     if (now_ms() - last_yield >= BUSY_FRAME_MS) yield(0);
 }
@@ -227,11 +229,12 @@ extern "C" void zyp_module_sound_close() {
 
 // ---- the page's calls ----
 
-// Before each run: headless, the run yields to the page every BUSY_FRAME_MS of its time.
+// Before each run: headless, the run yields to the page every BUSY_FRAME_MS of its time
+// (a windowed run's runner sets the input's idle hook itself).
 extern "C" EMSCRIPTEN_KEEPALIVE void zyp_web_run_start(int headless) {
     front_end = FrontEnd{};
     last_yield = now_ms();
-    if (headless) front_end.poll = on_headless_poll;
+    pc_input_set_idle(headless ? on_headless_poll : nullptr);
 }
 
 // The page's place for the screen, in device pixels, 4:3: smaller than the 4:3 picture, the

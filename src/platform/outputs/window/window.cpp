@@ -146,7 +146,7 @@ void present_strip(int w, int h) {
             const StripLine& line = strip_lines[i];
             const uint32_t colour = line.warning ? STRIP_WARNING : STRIP_TEXT;
             for (size_t c = 0; c < line.text.size() && STRIP_PAD + static_cast<int>(c + 1) * STRIP_CELL_W <= w; c++) {
-                const uint8_t* glyph = font_glyph(STRIP_CELL_H, static_cast<uint8_t>(line.text[c]));
+                const uint8_t* glyph = glyphs_bitmap(STRIP_CELL_H, static_cast<uint8_t>(line.text[c]));
                 for (int y = 0; y < STRIP_CELL_H; y++)
                     for (int x = 0; x < STRIP_CELL_W; x++)
                         if (glyph[y] >> (7 - x) & 1)
@@ -436,12 +436,9 @@ FrontEndEvent on_next_event(bool timed, uint32_t deadline) {
             got.kind = FRONT_END_GONE;
             return got;
         }
-        int wait = ms_until_due();
-        if (timed) {
-            const int32_t left = static_cast<int32_t>(deadline - now_ms());
-            if (left <= 0) return got;   // FRONT_END_TIMEOUT
-            if (wait < 0 || wait > left) wait = left;
-        }
+        const int due = ms_until_due();
+        int wait;
+        if (!event_wait_ms(due, timed, deadline, now_ms(), &wait)) return got;   // FRONT_END_TIMEOUT
         wait_events(wait);
     }
     got.kind = FRONT_END_INTERRUPTED;
