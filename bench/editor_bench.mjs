@@ -44,7 +44,7 @@ function rendererMB(browserPid) {
 const settle = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
 
 const site = await openPage();
-const results = { paste: [], key: [], slowKeys: [], drop: [], mb: [], peak: [] };
+const results = { paste: [], key: [], slowKeys: [], drop: [], mb: [], peak: [], base: [] };
 try {
   for (let run = 0; run < runs; run++) {
     const page = await site.open();
@@ -99,6 +99,8 @@ try {
     // The drop in a browser of its own, so that its tab is the only one.
     const own = await openPage();
     const other = await own.open();
+    await new Promise((r) => setTimeout(r, 1000));
+    results.base.push(rendererMB(own.browserPid()));
     results.drop.push(await other.evaluate(async (text) => {
       const bytes = new TextEncoder().encode(text);
       const data = new DataTransfer();
@@ -128,5 +130,6 @@ console.log(`| paste of the dots scene (${lines} lines), ms | ${median(results.p
 console.log(`| a keystroke with it loaded (update and layout), ms | ${median(results.key).toFixed(2)} | ${results.key.map((x) => x.toFixed(2)).join(' ')} |`);
 console.log(`| real keys (44, the first left out): the longest handling, ms | ${median(results.slowKeys).toFixed(1)} | ${results.slowKeys.map((x) => x.toFixed(1)).join(' ')} |`);
 console.log(`| a ${(bigText.length / 1e6).toFixed(1)} MB file dropped, to the editor painted, ms | ${median(results.drop).toFixed(0)} | ${results.drop.map((x) => x.toFixed(0)).join(' ')} |`);
+console.log(`| the tab at load, before the drop, MB | ${median(results.base).toFixed(0)} | ${results.base.map((x) => x.toFixed(0)).join(' ')} |`);
 console.log(`| the tab then (renderer resident set, worker included), MB | ${median(results.peak).toFixed(0)} | ${results.peak.map((x) => x.toFixed(0)).join(' ')} |`);
 console.log(`| the tab once its garbage is collected, MB | ${median(results.mb).toFixed(0)} | ${results.mb.map((x) => x.toFixed(0)).join(' ')} |`);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -483,10 +484,12 @@ TEST(Signals, InterruptWhileWaitingForInput) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         // The script comes through a FIFO kept open, so the program blocks reading when the
-        // signal arrives.
+        // signal arrives: it is sent once the program sleeps in its wait for more input, which
+        // it does only when it has taken every line written.
         std::string command = "cd '" + dir + "' && mkfifo in && { '" ZYP_BINARY
                               "' --headless --png=p.png --audio=s.wav --log=log.txt < in > out.txt 2>&1 & z=$!; "
-                              "exec 3>in; printf '.fbox 0 0 500 320\\n.beep 0.2\\n' >&3; sleep 0.5; kill -" +
+                              "exec 3>in; printf '.fbox 0 0 500 320\\n.beep 0.2\\n' >&3; i=0; "
+                              "until grep -qs do_sys_poll /proc/$z/wchan || [ $i -ge 400 ]; do sleep 0.05; i=$((i+1)); done; kill -" +
                               std::string(signal_name) + " $z; wait $z; }";
         int rc = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << signal_name << " " << rc;
@@ -590,12 +593,16 @@ TEST(Signals, CutShortKeepsEveryEarlierFile) {
             ASSERT_GE(feed, 0);
             ASSERT_EQ(write(feed, ".fbox 0 0 500 320\n", 18), 18);
             usleep(500000);
-        } else if (c.to_pipe) {
-            // Until the program is stuck in a write to the full pipe.
+        } else if (const bool to_fifo = std::find(c.args.begin(), c.args.end(), "--png=ff") != c.args.end() ||
+                                        std::find(c.args.begin(), c.args.end(), "--log=ff") != c.args.end();
+                   c.to_pipe || to_fifo) {
+            // Until the program is stuck in a write to the full pipe, or in opening a FIFO that
+            // has no reader.
+            const char* stuck = c.to_pipe ? "pipe_write" : "wait_for_partner";
             std::string wchan;
-            for (int ms = 0; ms < 20000 && wchan.find("pipe_write") == std::string::npos; ms += 10, usleep(10000))
+            for (int ms = 0; ms < 20000 && wchan.find(stuck) == std::string::npos; ms += 10, usleep(10000))
                 wchan = read_file("/proc/" + std::to_string(pid) + "/wchan");
-            EXPECT_NE(wchan.find("pipe_write"), std::string::npos) << wchan;
+            EXPECT_NE(wchan.find(stuck), std::string::npos) << wchan;
         } else {
             usleep(1500000);   // in the first line's paced wait
         }

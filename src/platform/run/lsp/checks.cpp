@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "dos/pc_input.h"
 #include "dos/pc_services_run.h"
@@ -137,6 +138,7 @@ bool Check::start(std::string_view text, const PcSettings& settings, pc_program 
     fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
     child = pid;
     pipe_fd = fds[0];
+    time_limit = limit;
     next_deadline = Clock::now() + limit;
     return true;
 }
@@ -184,6 +186,18 @@ bool Check::read_ready() {
     pipe_fd = -1;
     reap();
     return true;
+}
+
+bool Check::time_is_up() {
+    if (child < 0 || told_to_end) return true;
+    clockid_t clock;
+    timespec used{};
+    if (clock_getcpuclockid(child, &clock) != 0 || clock_gettime(clock, &used) != 0) return true;
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(used.tv_sec) +
+                                                                              std::chrono::nanoseconds(used.tv_nsec));
+    if (spent >= time_limit) return true;
+    next_deadline = Clock::now() + (time_limit - spent);
+    return false;
 }
 
 void Check::on_time() {

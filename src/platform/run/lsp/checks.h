@@ -46,6 +46,10 @@ public:
     int fd() const { return pipe_fd; }
     // Reads what the child has written; true once the check is over.
     bool read_ready();
+    // At the deadline: whether the run has had its limit of processor time. On a busy machine
+    // the run gets less than the wall clock's time; the deadline then moves on by what it still
+    // has, so where a run is cut depends on its own work, not on the load beside it.
+    bool time_is_up();
     // At the limit: the run is told to end where it is (as a signal from outside ends it),
     // and killed if it has not soon after.
     void on_time();
@@ -62,5 +66,6 @@ private:
     std::string partial;
     CheckOutcome result;
     Clock::time_point next_deadline{};
+    std::chrono::milliseconds time_limit{};
     bool told_to_end = false;
 };

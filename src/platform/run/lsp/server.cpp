@@ -453,11 +453,12 @@ int Server::serve() {
         if (large) malloc_trim(0);
         if (checking && (fds[2].revents || now >= check.deadline())) {
             if (check.read_ready()) finish_check();
-            else if (now >= check.deadline()) check.on_time();
+            else if (now >= check.deadline() && check.time_is_up()) check.on_time();
         }
         // A hover's run that has not answered in time leaves the pixel out.
         if (pixel_hover && (fds[3].revents || now >= pixel_hover->probe.deadline()))
-            if (pixel_hover->probe.read_ready() || now >= pixel_hover->probe.deadline()) answer_hover();
+            if (pixel_hover->probe.read_ready() || (now >= pixel_hover->probe.deadline() && pixel_hover->probe.time_is_up()))
+                answer_hover();
         start_due_check(now);
         if (writer.pending() && !writer.flush()) break;
         // Without the client, the rest is for nobody.
