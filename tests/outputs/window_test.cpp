@@ -913,7 +913,7 @@ TEST_F(InWindow, UnreachableDisplayIsAnErrorOrHeadless) {
 }
 
 // A display that goes away cuts the run short: nothing is committed, exit status 1.
-TEST_F(InWindow, LostDisplayEndsTheRunWithEveryOutput) {
+TEST_F(InWindow, LostDisplayCutsTheRunShortAndWritesNothing) {
     for (bool server_ends : {true, false})
         for (bool at_key_wait : {false, true}) {
             SCOPED_TRACE(std::string(server_ends ? "server ends" : "window killed") +
