@@ -646,6 +646,22 @@ TEST_F(InWindow, ClosingDuringTheKeyWaitCountsAsTheKey) {
     EXPECT_NE(read_file(dir + "/log.txt").find("wait_for_key() = 0"), std::string::npos);
 }
 
+// A window that another program destroys (xdotool windowclose, a crashed window manager)
+// sends no close request; the errors its requests then meet are the only sign. It counts as
+// closing the window: the key wait ends and every output is written.
+TEST_F(InWindow, DestroyedByAnotherProgramCountsAsClosing) {
+    start("--window --log=log.txt --png=p.png");
+    send(".dot\n");
+    close(feed), feed = -1;
+    std::string id = find_window();
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(wait_for_log("outp(0x61, 0x30)\n"));
+    xdotool("windowclose " + id);
+    EXPECT_EQ(wait_exit(), 0) << read_file(dir + "/err.txt");
+    EXPECT_NE(read_file(dir + "/err.txt").find("the window was destroyed"), std::string::npos) << read_file(dir + "/err.txt");
+    EXPECT_TRUE(fs::exists(dir + "/p.png"));
+}
+
 // A watched script runs again from the start state on every save, in place or by an
 // editor's rename; the key wait does not end the watch, closing the window does, and the
 // picture is the last run's.

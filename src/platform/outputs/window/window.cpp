@@ -345,10 +345,22 @@ bool take(const SDL_Event& e, FrontEndEvent* got) {
     }
 }
 
+// True once, when another program destroyed the window: that counts as closing it, and no
+// key can be awaited in it any more.
+bool destroyed_told = false;
+bool window_destroyed(FrontEndEvent* got) {
+    if (destroyed_told || !shown || !x_window_destroyed()) return false;
+    destroyed_told = true;
+    shown = false;
+    got->kind = FRONT_END_CLOSED;
+    return true;
+}
+
 // Takes every queued event, for the console to act on while no input is awaited.
 void pump() {
     SDL_Event e;
     FrontEndEvent got;
+    if (window_destroyed(&got)) console_unasked(got);
     while (!check_lost() && SDL_PollEvent(&e))
         if (take(e, &got)) console_unasked(got);
 }
@@ -369,6 +381,8 @@ bool open_window(std::string* error) {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
         x_errors_watch(info.info.x11.display);
+        x_errors_own_window(info.info.x11.display, info.info.x11.window);
+        destroyed_told = false;
         display_fd = ConnectionNumber(info.info.x11.display);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");   // sharp pixels
@@ -428,6 +442,7 @@ FrontEndEvent on_next_event(bool timed, uint32_t deadline) {
         if (dos_signal_pending()) break;
         if (front_end.watch) front_end.watch();
         present_if_due();
+        if (window_destroyed(&got)) return got;
         SDL_Event e;
         while (!check_lost() && SDL_PollEvent(&e))
             if (take(e, &got)) return got;

@@ -23,11 +23,16 @@ namespace {
 
 void* xlib = nullptr;
 bool reported = false;
+bool error_seen = false;   // since the window was last looked for
+void* own_display = nullptr;
+unsigned long own_window = 0;
+bool destroyed = false;
 bool lost = false;
 void (*escape)() = nullptr;
 pthread_t escape_thread;
 
 int report_x_error(Display*, XErrorEvent* event) {
+    error_seen = true;
     if (!reported) {
         std::fprintf(stderr, "zyp: X error %d on request %d ignored\n", event->error_code, event->request_code);
         reported = true;
@@ -76,4 +81,24 @@ bool x_display_lost() { return lost; }
 void x_errors_escape_to(void (*to)()) {
     escape = to;
     escape_thread = pthread_self();
+}
+
+void x_errors_own_window(void* display, unsigned long window) {
+    own_display = display;
+    own_window = window;
+    destroyed = false;
+}
+
+bool x_window_destroyed() {
+    if (destroyed) return true;
+    if (!error_seen || lost || !xlib || !own_display || !own_window) return false;
+    error_seen = false;
+    using GetAttributes = Status (*)(Display*, Window, XWindowAttributes*);
+    auto get = reinterpret_cast<GetAttributes>(dlsym(xlib, "XGetWindowAttributes"));
+    XWindowAttributes attributes;
+    if (get && !get(static_cast<Display*>(own_display), own_window, &attributes)) {
+        destroyed = true;
+        std::fprintf(stderr, "zyp: the window was destroyed: ending the run\n");
+    }
+    return destroyed;
 }

@@ -13,3 +13,7 @@ bool x_display_lost();
 // into Xlib: calls that wait for an event of their own would wait on the dead connection for
 // ever. Only on the thread that set it.
 void x_errors_escape_to(void (*escape)());
+// The program's own window (an X Window of display), and whether another program destroyed it:
+// looked into only after an X error, the one sign such a window gives.
+void x_errors_own_window(void* display, unsigned long window);
+bool x_window_destroyed();
