@@ -223,18 +223,6 @@
 
   // ---- runs: each is the zyp command, its options and its script ----
 
-  function argvOf(args) {
-    const pointers = args.map((a) => {
-      const n = Z.lengthBytesUTF8(a) + 1, at = Z._malloc(n);
-      Z.stringToUTF8(a, at, n);
-      return at;
-    });
-    const argv = Z._malloc(4 * (args.length + 1));
-    pointers.forEach((p, i) => { Z.HEAPU32[(argv >> 2) + i] = p; });
-    Z.HEAPU32[(argv >> 2) + args.length] = 0;
-    return { argv, free: () => { pointers.forEach((p) => Z._free(p)); Z._free(argv); } };
-  }
-
   function exists(path) {
     try { Z.FS.stat(path); return true; } catch (e) { return false; }
   }
@@ -270,7 +258,7 @@
     const kind = script === null ? 'prompt' : 'script';
     stderrLines = [];
     keyWaiting = false;
-    const { argv, free } = argvOf(args);
+    const { argv, free } = zypArgv(Z, args);
     Z._zyp_web_run_start(headless ? 1 : 0);
     const done = Promise.resolve(Z.ccall('main', 'number', ['number', 'number'], [args.length, argv], { async: true }))
       .then((status) => {

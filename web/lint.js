@@ -3,7 +3,7 @@
 // types while the page's own screen is left alone. A newer script, or the time limit, ends the
 // run in progress as Stop would.
 'use strict';
-importScripts('zyp.js');
+importScripts('zyp.js', 'zyp_argv.js');
 
 const LIMIT_MS = 3000;
 const SCRIPT = '/lint/script.zyp', PICTURE = '/lint/picture.png';
@@ -14,25 +14,13 @@ const ready = createZyp({ print: () => {}, printErr: (text) => lines.push(text) 
   Z.FS.mkdir('/lint');
 });
 
-function argv(args) {
-  const pointers = args.map((a) => {
-    const n = Z.lengthBytesUTF8(a) + 1, at = Z._malloc(n);
-    Z.stringToUTF8(a, at, n);
-    return at;
-  });
-  const at = Z._malloc(4 * (args.length + 1));
-  pointers.forEach((p, i) => { Z.HEAPU32[(at >> 2) + i] = p; });
-  Z.HEAPU32[(at >> 2) + args.length] = 0;
-  return { at, free: () => { pointers.forEach((p) => Z._free(p)); Z._free(at); } };
-}
-
 async function check(job) {
   lines = [];
   Z.FS.writeFile(SCRIPT, job.text);
   const args = ['zyp', '--headless', `--adapter=${job.adapter}`, '--encoding=utf-8', `--png=${PICTURE}`];
   if (job.monitor) args.push(`--monitor=${job.monitor}`);
   args.push(SCRIPT);
-  const { at, free } = argv(args);
+  const { argv: at, free } = zypArgv(Z, args);
   let cut = false;
   const timer = setTimeout(() => { if (running) { cut = true; Z._zyp_web_interrupt(); } }, LIMIT_MS);
   Z._zyp_web_run_start(1);
