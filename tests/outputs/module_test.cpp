@@ -9,7 +9,10 @@
 #include "outputs/module.h"
 
 namespace {
-bool built(const char* module) { return std::string(" " ZYP_MODULES_LEFT_OUT " ").find(std::string(" ") + module + " ") == std::string::npos; }
+// ZYP_MODULES_LEFT_OUT lists the modules the build left out, each between blanks.
+bool built(const char* module) {
+    return std::string(ZYP_MODULES_LEFT_OUT).find(std::string(" ") + module + " ") == std::string::npos;
+}
 }  // namespace
 
 TEST(Module, LoadsEveryEntryPointOrNone) {

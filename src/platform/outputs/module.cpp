@@ -28,14 +28,9 @@ std::string executable_dir() {
 // The module's own word, "video" for zyp_video, as ZYP_MODULES_LEFT_OUT names it.
 const char* module_word(const char* name) { return std::strncmp(name, "zyp_", 4) == 0 ? name + 4 : name; }
 
-// True when the build left the module out.
+// True when the build left the module out: ZYP_MODULES_LEFT_OUT lists them, each between blanks.
 bool left_out(const char* name) {
-    const char* word = module_word(name);
-    const size_t n = std::strlen(word);
-    static const char* const list = ZYP_MODULES_LEFT_OUT;
-    for (const char* p = list; (p = std::strstr(p, word)); p += n)
-        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
-    return false;
+    return std::strstr(ZYP_MODULES_LEFT_OUT, (" " + std::string(module_word(name)) + " ").c_str()) != nullptr;
 }
 
 // Whether the file holds all that its ELF headers place in it: the program and section
