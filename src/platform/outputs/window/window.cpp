@@ -347,10 +347,8 @@ bool take(const SDL_Event& e, FrontEndEvent* got) {
 
 // True once, when another program destroyed the window: that counts as closing it, and no
 // key can be awaited in it any more.
-bool destroyed_told = false;
 bool window_destroyed(FrontEndEvent* got) {
-    if (destroyed_told || !shown || !x_window_destroyed()) return false;
-    destroyed_told = true;
+    if (!shown || !x_window_destroyed()) return false;
     shown = false;
     got->kind = FRONT_END_CLOSED;
     return true;
@@ -382,7 +380,6 @@ bool open_window(std::string* error) {
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
         x_errors_watch(info.info.x11.display);
         x_errors_own_window(info.info.x11.display, info.info.x11.window);
-        destroyed_told = false;
         display_fd = ConnectionNumber(info.info.x11.display);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");   // sharp pixels
