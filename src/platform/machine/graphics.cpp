@@ -283,24 +283,36 @@ rccoord _settextposition(int16_t row, int16_t col) {
 }
 
 namespace {
-[[gnu::noinline]] void log_outtext(const char* text) {
-    std::fprintf(call_log_file, "%u _outtext(", machine_clock());
-    call_log_quoted(call_log_file, text);
-    std::fputs(")\n", call_log_file);
-}
-}  // namespace
-
-void _outtext(const char* text) {
-    if (call_log_file) log_outtext(text);
-    // Characters past the window's right edge are cut; the position stops one past the edge.
+// Characters past the window's right edge are cut; the position stops one past the edge.
+[[gnu::noinline]] void outtext_at_large(const char* text) {
     const int room = machine.win_col2 - machine.text_col + 1;
     if (room <= 0) return;
     const int n = machine_in_graphics()
                       ? text_cells_put_string(machine.text_col - 1, machine.text_row - 1,
-                                        reinterpret_cast<const unsigned char*>(text), room,
-                                        static_cast<uint8_t>(machine.text_color))
+                                              reinterpret_cast<const unsigned char*>(text), room,
+                                              static_cast<uint8_t>(machine.text_color))
                       : text_cells_text_length(text, room);
     machine.text_col += n;
+}
+
+[[gnu::noinline]] void log_outtext(const char* text) {
+    std::fprintf(call_log_file, "%u _outtext(", machine_clock());
+    call_log_quoted(call_log_file, text);
+    std::fputs(")\n", call_log_file);
+    outtext_at_large(text);
+}
+}  // namespace
+
+// Put after every input line into the status rows: the common case calls nothing, and the
+// others are tail calls, so it saves no registers. (In a text mode the quick put declines.)
+void _outtext(const char* text) {
+    if (call_log_file) return log_outtext(text);
+    const int col = machine.text_col;
+    const int n = text_cells_put_string_quickly(col - 1, machine.text_row - 1,
+                                                reinterpret_cast<const unsigned char*>(text),
+                                                machine.win_col2 - col + 1, static_cast<uint8_t>(machine.text_color));
+    if (n < 0) return outtext_at_large(text);
+    machine.text_col = col + n;
 }
 
 int16_t _displaycursor(int16_t on) {
