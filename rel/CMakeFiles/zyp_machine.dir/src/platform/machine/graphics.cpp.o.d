@@ -81,8 +81,8 @@ CMakeFiles/zyp_machine.dir/src/platform/machine/graphics.cpp.o: \
  /usr/include/c++/12/bits/max_size_type.h /usr/include/c++/12/numbers \
  /usr/include/c++/12/bits/invoke.h /usr/include/c++/12/bits/ranges_util.h \
  /usr/include/c++/12/pstl/glue_algorithm_defs.h \
- /usr/include/c++/12/pstl/execution_defs.h /usr/include/c++/12/cstring \
- /usr/include/string.h /usr/include/strings.h \
+ /usr/include/c++/12/pstl/execution_defs.h /usr/include/c++/12/bit \
+ /usr/include/c++/12/cstring /usr/include/string.h /usr/include/strings.h \
  /work/wt/status21/rel/rooms/machine/machine/adapters.h \
  /usr/include/c++/12/cstdint \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/stdint.h /usr/include/stdint.h \
@@ -181,7 +181,7 @@ CMakeFiles/zyp_machine.dir/src/platform/machine/graphics.cpp.o: \
  /work/wt/status21/rel/rooms/shared/pc_facts.h \
  /work/wt/status21/rel/rooms/shared/zyp_limits.h \
  /work/wt/status21/rel/rooms/machine/machine/text_cells.h \
- /usr/include/c++/12/bit /work/wt/status21/rel/rooms/shared/byte_pieces.h \
+ /work/wt/status21/rel/rooms/shared/byte_pieces.h \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/emmintrin.h \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/xmmintrin.h \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/mmintrin.h \
