@@ -760,6 +760,7 @@ CMakeFiles/zyp_machine.dir/src/platform/machine/graphics.cpp.o: /work/wt/status2
   /usr/include/c++/12/bits/ranges_util.h \
   /usr/include/c++/12/pstl/glue_algorithm_defs.h \
   /usr/include/c++/12/pstl/execution_defs.h \
+  /usr/include/c++/12/bit \
   /usr/include/c++/12/cstring \
   /usr/include/string.h \
   /usr/include/strings.h \
@@ -887,7 +888,6 @@ CMakeFiles/zyp_machine.dir/src/platform/machine/graphics.cpp.o: /work/wt/status2
   rooms/shared/pc_facts.h \
   rooms/shared/zyp_limits.h \
   rooms/machine/machine/text_cells.h \
-  /usr/include/c++/12/bit \
   rooms/shared/byte_pieces.h \
   /usr/lib/gcc/x86_64-linux-gnu/12/include/emmintrin.h \
   /usr/lib/gcc/x86_64-linux-gnu/12/include/xmmintrin.h \

@@ -213,10 +213,18 @@ int16_t _lineto(int16_t x, int16_t y) {
     return 1;
 }
 
+namespace {
+[[gnu::noinline]] int16_t log_setpixel(int16_t x, int16_t y) {
+    call_log("_setpixel(%d, %d)", x, y);
+    return raster_pixel(x, y, drawing_color());
+}
+}  // namespace
+
+// Outside the clip region, or in a text mode: -1 and nothing drawn. Logged by a tail call, so
+// the common path saves no registers.
 int16_t _setpixel(int16_t x, int16_t y) {
-    LOG("_setpixel(%d, %d)", x, y);
-    // Outside the clip region, or in a text mode: -1 and nothing drawn.
-    return static_cast<int16_t>(raster_pixel(x, y, drawing_color()));
+    if (call_log_file) return log_setpixel(x, y);
+    return raster_pixel(x, y, drawing_color());
 }
 
 int16_t _rectangle(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -301,7 +309,8 @@ namespace {
 void _outtext(const char* text) {
     if (call_log_file) return log_outtext(text);
     const rccoord at = machine.text_at;
-    const int n = text_cells_put_string_quickly(machine.win_col1 + at.col - 2, machine.win_row1 + at.row - 2,
+    const uint32_t cell = std::bit_cast<uint32_t>(at) + machine.win_cell;
+    const int n = text_cells_put_string_quickly(static_cast<int>(cell >> 16), static_cast<int>(cell & 0xFFFF),
                                                 reinterpret_cast<const unsigned char*>(text),
                                                 machine.win_cols - at.col + 1, static_cast<uint8_t>(machine.text_color));
     if (n < 0) return outtext_at_large(text);

@@ -161,9 +161,9 @@ CMakeFiles/zyp_dos.dir/src/platform/dos/console.cpp.o: \
  /work/wt/status21/rel/rooms/shared/zyp_limits.h \
  /work/wt/status21/rel/rooms/dos/machine/cp437.h \
  /work/wt/status21/rel/rooms/dos/machine/machine.h \
- /usr/include/c++/12/chrono /usr/include/c++/12/bits/chrono.h \
- /usr/include/c++/12/ratio /usr/include/c++/12/limits \
- /usr/include/c++/12/ctime /usr/include/time.h \
+ /usr/include/c++/12/bit /usr/include/c++/12/chrono \
+ /usr/include/c++/12/bits/chrono.h /usr/include/c++/12/ratio \
+ /usr/include/c++/12/limits /usr/include/c++/12/ctime /usr/include/time.h \
  /usr/include/x86_64-linux-gnu/bits/time.h \
  /usr/include/x86_64-linux-gnu/bits/timex.h \
  /usr/include/x86_64-linux-gnu/bits/types/struct_tm.h \
@@ -205,7 +205,7 @@ CMakeFiles/zyp_dos.dir/src/platform/dos/console.cpp.o: \
  /work/wt/status21/rel/boundary/graphics_library.h \
  /work/wt/status21/rel/rooms/shared/pc_facts.h \
  /work/wt/status21/rel/rooms/dos/machine/text_cells.h \
- /usr/include/c++/12/bit /work/wt/status21/rel/rooms/shared/byte_pieces.h \
+ /work/wt/status21/rel/rooms/shared/byte_pieces.h \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/emmintrin.h \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/xmmintrin.h \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/mmintrin.h \

@@ -161,9 +161,9 @@ CMakeFiles/zyp_dos.dir/src/platform/dos/pc_input.cpp.o: \
  /work/wt/status21/rel/rooms/shared/line_growth.h \
  /work/wt/status21/rel/rooms/dos/machine/cp437.h \
  /work/wt/status21/rel/rooms/dos/machine/machine.h \
- /usr/include/c++/12/chrono /usr/include/c++/12/bits/chrono.h \
- /usr/include/c++/12/ratio /usr/include/c++/12/limits \
- /usr/include/c++/12/ctime /usr/include/time.h \
+ /usr/include/c++/12/bit /usr/include/c++/12/chrono \
+ /usr/include/c++/12/bits/chrono.h /usr/include/c++/12/ratio \
+ /usr/include/c++/12/limits /usr/include/c++/12/ctime /usr/include/time.h \
  /usr/include/x86_64-linux-gnu/bits/time.h \
  /usr/include/x86_64-linux-gnu/bits/timex.h \
  /usr/include/x86_64-linux-gnu/bits/types/struct_tm.h \

@@ -25,8 +25,11 @@ CMakeFiles/zyp_machine.dir/src/platform/machine/framebuffer.cpp.o: \
  /usr/include/x86_64-linux-gnu/bits/stdint-intn.h \
  /usr/include/x86_64-linux-gnu/bits/stdint-uintn.h \
  /work/wt/status21/rel/rooms/machine/machine/machine.h \
- /usr/include/c++/12/chrono /usr/include/c++/12/bits/chrono.h \
- /usr/include/c++/12/ratio /usr/include/c++/12/type_traits \
+ /usr/include/c++/12/bit /usr/include/c++/12/type_traits \
+ /usr/include/c++/12/ext/numeric_traits.h \
+ /usr/include/c++/12/bits/cpp_type_traits.h \
+ /usr/include/c++/12/ext/type_traits.h /usr/include/c++/12/chrono \
+ /usr/include/c++/12/bits/chrono.h /usr/include/c++/12/ratio \
  /usr/include/c++/12/limits /usr/include/c++/12/ctime /usr/include/time.h \
  /usr/include/x86_64-linux-gnu/bits/time.h \
  /usr/include/x86_64-linux-gnu/bits/timex.h \
@@ -42,10 +45,7 @@ CMakeFiles/zyp_machine.dir/src/platform/machine/framebuffer.cpp.o: \
  /usr/include/x86_64-linux-gnu/bits/types/struct_itimerspec.h \
  /usr/include/x86_64-linux-gnu/bits/types/locale_t.h \
  /usr/include/x86_64-linux-gnu/bits/types/__locale_t.h \
- /usr/include/c++/12/bits/parse_numbers.h \
- /usr/include/c++/12/ext/numeric_traits.h \
- /usr/include/c++/12/bits/cpp_type_traits.h \
- /usr/include/c++/12/ext/type_traits.h /usr/include/c++/12/concepts \
+ /usr/include/c++/12/bits/parse_numbers.h /usr/include/c++/12/concepts \
  /usr/include/c++/12/compare /usr/include/c++/12/sstream \
  /usr/include/c++/12/istream /usr/include/c++/12/ios \
  /usr/include/c++/12/iosfwd /usr/include/c++/12/bits/stringfwd.h \
@@ -168,7 +168,7 @@ CMakeFiles/zyp_machine.dir/src/platform/machine/framebuffer.cpp.o: \
  /work/wt/status21/rel/rooms/shared/pc_facts.h \
  /work/wt/status21/rel/rooms/shared/zyp_limits.h \
  /work/wt/status21/rel/rooms/machine/machine/text_cells.h \
- /usr/include/c++/12/bit /work/wt/status21/rel/rooms/shared/byte_pieces.h \
+ /work/wt/status21/rel/rooms/shared/byte_pieces.h \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/emmintrin.h \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/xmmintrin.h \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/mmintrin.h \

@@ -2,8 +2,7 @@ CMakeFiles/zyp_machine.dir/src/platform/machine/machine.cpp.o: \
  /work/wt/status21/src/platform/machine/machine.cpp \
  /usr/include/stdc-predef.h \
  /work/wt/status21/rel/rooms/machine/machine/machine.h \
- /usr/include/c++/12/chrono /usr/include/c++/12/bits/chrono.h \
- /usr/include/c++/12/ratio /usr/include/c++/12/type_traits \
+ /usr/include/c++/12/bit /usr/include/c++/12/type_traits \
  /usr/include/x86_64-linux-gnu/c++/12/bits/c++config.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/os_defines.h \
  /usr/include/features.h /usr/include/features-time64.h \
@@ -14,7 +13,12 @@ CMakeFiles/zyp_machine.dir/src/platform/machine/machine.cpp.o: \
  /usr/include/x86_64-linux-gnu/gnu/stubs.h \
  /usr/include/x86_64-linux-gnu/gnu/stubs-64.h \
  /usr/include/x86_64-linux-gnu/c++/12/bits/cpu_defines.h \
- /usr/include/c++/12/pstl/pstl_config.h /usr/include/c++/12/cstdint \
+ /usr/include/c++/12/pstl/pstl_config.h \
+ /usr/include/c++/12/ext/numeric_traits.h \
+ /usr/include/c++/12/bits/cpp_type_traits.h \
+ /usr/include/c++/12/ext/type_traits.h /usr/include/c++/12/chrono \
+ /usr/include/c++/12/bits/chrono.h /usr/include/c++/12/ratio \
+ /usr/include/c++/12/cstdint \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/stdint.h /usr/include/stdint.h \
  /usr/include/x86_64-linux-gnu/bits/libc-header-start.h \
  /usr/include/x86_64-linux-gnu/bits/types.h \
@@ -39,10 +43,7 @@ CMakeFiles/zyp_machine.dir/src/platform/machine/machine.cpp.o: \
  /usr/include/x86_64-linux-gnu/bits/types/struct_itimerspec.h \
  /usr/include/x86_64-linux-gnu/bits/types/locale_t.h \
  /usr/include/x86_64-linux-gnu/bits/types/__locale_t.h \
- /usr/include/c++/12/bits/parse_numbers.h \
- /usr/include/c++/12/ext/numeric_traits.h \
- /usr/include/c++/12/bits/cpp_type_traits.h \
- /usr/include/c++/12/ext/type_traits.h /usr/include/c++/12/concepts \
+ /usr/include/c++/12/bits/parse_numbers.h /usr/include/c++/12/concepts \
  /usr/include/c++/12/compare /usr/include/c++/12/sstream \
  /usr/include/c++/12/istream /usr/include/c++/12/ios \
  /usr/include/c++/12/iosfwd /usr/include/c++/12/bits/stringfwd.h \
@@ -160,12 +161,11 @@ CMakeFiles/zyp_machine.dir/src/platform/machine/machine.cpp.o: \
  /usr/include/c++/12/bits/basic_ios.tcc /usr/include/c++/12/ostream \
  /usr/include/c++/12/bits/ostream.tcc \
  /usr/include/c++/12/bits/istream.tcc \
- /usr/include/c++/12/bits/sstream.tcc \
+ /usr/include/c++/12/bits/sstream.tcc /usr/include/c++/12/cstddef \
  /work/wt/status21/rel/boundary/graphics_library.h \
  /work/wt/status21/rel/rooms/shared/pc_facts.h \
  /work/wt/status21/rel/rooms/shared/zyp_limits.h \
- /usr/include/c++/12/cstddef /usr/include/c++/12/algorithm \
- /usr/include/c++/12/bits/stl_algo.h \
+ /usr/include/c++/12/algorithm /usr/include/c++/12/bits/stl_algo.h \
  /usr/include/c++/12/bits/algorithmfwd.h \
  /usr/include/c++/12/bits/stl_heap.h \
  /usr/include/c++/12/bits/stl_tempbuf.h \
@@ -179,7 +179,7 @@ CMakeFiles/zyp_machine.dir/src/platform/machine/machine.cpp.o: \
  /work/wt/status21/rel/rooms/machine/machine/adapters.h \
  /work/wt/status21/rel/rooms/machine/machine/framebuffer.h \
  /work/wt/status21/rel/rooms/machine/machine/text_cells.h \
- /usr/include/c++/12/bit /work/wt/status21/rel/rooms/shared/byte_pieces.h \
+ /work/wt/status21/rel/rooms/shared/byte_pieces.h \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/emmintrin.h \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/xmmintrin.h \
  /usr/lib/gcc/x86_64-linux-gnu/12/include/mmintrin.h \

@@ -134,8 +134,9 @@ CMakeFiles/zyp_machine.dir/src/platform/machine/raster.cpp.o: \
  /work/wt/status21/rel/rooms/machine/machine/framebuffer.h \
  /usr/include/c++/12/cstddef \
  /work/wt/status21/rel/rooms/machine/machine/machine.h \
- /usr/include/c++/12/chrono /usr/include/c++/12/bits/chrono.h \
- /usr/include/c++/12/ratio /usr/include/c++/12/ctime /usr/include/time.h \
+ /usr/include/c++/12/bit /usr/include/c++/12/chrono \
+ /usr/include/c++/12/bits/chrono.h /usr/include/c++/12/ratio \
+ /usr/include/c++/12/ctime /usr/include/time.h \
  /usr/include/x86_64-linux-gnu/bits/time.h \
  /usr/include/x86_64-linux-gnu/bits/timex.h \
  /usr/include/x86_64-linux-gnu/bits/types/struct_tm.h \
@@ -207,5 +208,4 @@ CMakeFiles/zyp_machine.dir/src/platform/machine/raster.cpp.o: \
  /usr/include/c++/12/bits/sstream.tcc \
  /work/wt/status21/rel/rooms/shared/pc_facts.h \
  /work/wt/status21/rel/rooms/shared/zyp_limits.h \
- /work/wt/status21/rel/rooms/machine/machine/text_cells.h \
- /usr/include/c++/12/bit
+ /work/wt/status21/rel/rooms/machine/machine/text_cells.h

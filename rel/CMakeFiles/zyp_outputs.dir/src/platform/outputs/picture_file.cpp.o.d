@@ -217,10 +217,9 @@ CMakeFiles/zyp_outputs.dir/src/platform/outputs/picture_file.cpp.o: \
  /usr/include/c++/12/ctime /usr/include/c++/12/bits/parse_numbers.h \
  /usr/include/c++/12/sstream /usr/include/c++/12/istream \
  /usr/include/c++/12/bits/istream.tcc \
- /usr/include/c++/12/bits/sstream.tcc \
+ /usr/include/c++/12/bits/sstream.tcc /usr/include/c++/12/cstddef \
  /work/wt/status21/rel/boundary/graphics_library.h \
  /work/wt/status21/rel/rooms/shared/pc_facts.h \
  /work/wt/status21/rel/rooms/shared/zyp_limits.h \
- /usr/include/c++/12/cstddef \
  /work/wt/status21/rel/rooms/outputs/machine/monitor_view.h \
  /work/wt/status21/rel/rooms/outputs/outputs/output_file.h

@@ -171,9 +171,9 @@ CMakeFiles/zyp_run.dir/src/platform/run/settings.cpp.o: \
  /work/wt/status21/rel/rooms/run/machine/adapters.h \
  /work/wt/status21/rel/boundary/graphics_library.h \
  /work/wt/status21/rel/rooms/run/machine/machine.h \
- /usr/include/c++/12/chrono /usr/include/c++/12/bits/chrono.h \
- /usr/include/c++/12/ratio /usr/include/c++/12/limits \
- /usr/include/c++/12/ctime /usr/include/time.h \
+ /usr/include/c++/12/bit /usr/include/c++/12/chrono \
+ /usr/include/c++/12/bits/chrono.h /usr/include/c++/12/ratio \
+ /usr/include/c++/12/limits /usr/include/c++/12/ctime /usr/include/time.h \
  /usr/include/x86_64-linux-gnu/bits/time.h \
  /usr/include/x86_64-linux-gnu/bits/timex.h \
  /usr/include/x86_64-linux-gnu/bits/types/struct_tm.h \

@@ -271,9 +271,9 @@ CMakeFiles/zyp_video.dir/src/platform/outputs/video/video_file.cpp.o: \
  /usr/include/x86_64-linux-gnu/bits/sigthread.h \
  /usr/include/x86_64-linux-gnu/bits/signal_ext.h \
  /work/wt/status21/rel/rooms/outputs/machine/machine.h \
- /usr/include/c++/12/chrono /usr/include/c++/12/sstream \
- /usr/include/c++/12/istream /usr/include/c++/12/ios \
- /usr/include/c++/12/bits/ios_base.h \
+ /usr/include/c++/12/bit /usr/include/c++/12/chrono \
+ /usr/include/c++/12/sstream /usr/include/c++/12/istream \
+ /usr/include/c++/12/ios /usr/include/c++/12/bits/ios_base.h \
  /usr/include/c++/12/bits/locale_classes.h \
  /usr/include/c++/12/bits/locale_classes.tcc \
  /usr/include/c++/12/streambuf /usr/include/c++/12/bits/streambuf.tcc \
@@ -287,11 +287,10 @@ CMakeFiles/zyp_video.dir/src/platform/outputs/video/video_file.cpp.o: \
  /usr/include/c++/12/bits/basic_ios.tcc /usr/include/c++/12/ostream \
  /usr/include/c++/12/bits/ostream.tcc \
  /usr/include/c++/12/bits/istream.tcc \
- /usr/include/c++/12/bits/sstream.tcc \
+ /usr/include/c++/12/bits/sstream.tcc /usr/include/c++/12/cstddef \
  /work/wt/status21/rel/boundary/graphics_library.h \
  /work/wt/status21/rel/rooms/shared/pc_facts.h \
  /work/wt/status21/rel/rooms/shared/zyp_limits.h \
- /usr/include/c++/12/cstddef \
  /work/wt/status21/rel/rooms/outputs/machine/monitor_view.h \
  /work/wt/status21/rel/rooms/outputs/outputs/output_file.h \
  /usr/include/c++/12/climits \

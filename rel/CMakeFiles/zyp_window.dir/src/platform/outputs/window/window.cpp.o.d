@@ -314,8 +314,9 @@ CMakeFiles/zyp_window.dir/src/platform/outputs/window/window.cpp.o: \
  /work/wt/status21/rel/rooms/shared/zyp_limits.h \
  /work/wt/status21/rel/rooms/outputs/machine/keyboard.h \
  /work/wt/status21/rel/rooms/outputs/machine/machine.h \
- /usr/include/c++/12/chrono /usr/include/c++/12/bits/chrono.h \
- /usr/include/c++/12/ratio /usr/include/c++/12/ctime /usr/include/time.h \
+ /usr/include/c++/12/bit /usr/include/c++/12/chrono \
+ /usr/include/c++/12/bits/chrono.h /usr/include/c++/12/ratio \
+ /usr/include/c++/12/ctime /usr/include/time.h \
  /usr/include/x86_64-linux-gnu/bits/time.h \
  /usr/include/x86_64-linux-gnu/bits/timex.h \
  /usr/include/x86_64-linux-gnu/bits/types/struct_tm.h \
