@@ -76,7 +76,7 @@ struct BitWriter {
 constexpr size_t MATCH_MOST = 258;
 constexpr size_t ZERO_BLOCK_LEAST = 8192;
 // The most bytes zero_block writes for n zero bytes.
-size_t zero_block_bound(size_t n) { return 32 + (n / MATCH_MOST * 3 + 7) / 8; }
+size_t zero_block_bound(size_t n) { return 32 + (n / MATCH_MOST * 2 + 7) / 8; }
 
 // How many of the first zeros bytes of size the zero block takes: 1 + 258 * k, at least one
 // byte left for libdeflate; 0 when they are too few to be worth it.
@@ -86,8 +86,9 @@ size_t zero_block_bytes(size_t zeros, size_t size) {
 }
 
 // 1 + 258 * k zero bytes as a non-final deflate block with codes of its own (a literal 0, then
-// k copies of the 258 bytes before), then an empty stored block that ends on a byte, as zlib's
-// sync flush does, so that a whole deflate stream may follow. Returns the end of its bytes.
+// k copies of the 258 bytes before, two bits each), then an empty stored block that ends on a
+// byte, as zlib's sync flush does, so that a whole deflate stream may follow. Returns the end
+// of its bytes.
 uint8_t* zero_block(uint8_t* at, size_t matches) {
     BitWriter w{at};
     w.put(0, 1);    // not the last block
@@ -99,19 +100,19 @@ uint8_t* zero_block(uint8_t* at, size_t matches) {
     // of zeros) one bit, lengths 1 and 2 two bits each; canonically 18 = 0, 1 = 10, 2 = 11.
     static const uint8_t ORDERED[18] = {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2};
     for (uint8_t length : ORDERED) w.put(length, 3);
-    // The lengths of the literal/length codes: 0 one bit, 1 to 255 none, 256 (end) two bits,
-    // 257 to 284 none, 285 (a length of 258) two bits; then the distance code 0 (distance 1),
-    // one bit. So literal 0 = 0, end = 10, 258 = 11, distance 1 = 0.
-    w.code(2, 2);                  // length 1
+    // The lengths of the literal/length codes: 0 two bits, 1 to 255 none, 256 (end) two bits,
+    // 257 to 284 none, 285 (a length of 258) one bit; then the distance code 0 (distance 1),
+    // one bit. So 258 = 0, literal 0 = 10, end = 11, distance 1 = 0.
+    w.code(3, 2);                  // length 2
     w.code(0, 1), w.put(127, 7);   // 138 zeros
     w.code(0, 1), w.put(106, 7);   // 117 zeros
     w.code(3, 2);                  // length 2
     w.code(0, 1), w.put(17, 7);    // 28 zeros
-    w.code(3, 2);                  // length 2
     w.code(2, 2);                  // length 1
-    w.code(0, 1);                  // the literal 0
-    for (size_t i = 0; i < matches; i++) w.code(3, 2), w.code(0, 1);   // 258 bytes from 1 back
-    w.code(2, 2);                  // end of block
+    w.code(2, 2);                  // length 1
+    w.code(2, 2);                  // the literal 0
+    for (size_t i = 0; i < matches; i++) w.code(0, 1), w.code(0, 1);   // 258 bytes from 1 back
+    w.code(3, 2);                  // end of block
     w.put(0, 3);                   // a stored block, not the last
     at = w.flush();
     const uint8_t empty[4] = {0, 0, 0xFF, 0xFF};
