@@ -1,0 +1,22 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/wt/status21/src/platform/machine/keyboard.cpp" "CMakeFiles/zyp_terminal.dir/src/platform/machine/keyboard.cpp.o" "gcc" "CMakeFiles/zyp_terminal.dir/src/platform/machine/keyboard.cpp.o.d"
+  "/work/wt/status21/src/platform/outputs/terminal/terminal.cpp" "CMakeFiles/zyp_terminal.dir/src/platform/outputs/terminal/terminal.cpp.o" "gcc" "CMakeFiles/zyp_terminal.dir/src/platform/outputs/terminal/terminal.cpp.o.d"
+  "/work/wt/status21/src/platform/outputs/terminal/terminal_keys.cpp" "CMakeFiles/zyp_terminal.dir/src/platform/outputs/terminal/terminal_keys.cpp.o" "gcc" "CMakeFiles/zyp_terminal.dir/src/platform/outputs/terminal/terminal_keys.cpp.o.d"
+  "/work/wt/status21/src/platform/outputs/terminal/terminal_pictures.cpp" "CMakeFiles/zyp_terminal.dir/src/platform/outputs/terminal/terminal_pictures.cpp.o" "gcc" "CMakeFiles/zyp_terminal.dir/src/platform/outputs/terminal/terminal_pictures.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

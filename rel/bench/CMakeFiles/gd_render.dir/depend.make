@@ -1,0 +1,2 @@
+# Empty dependencies file for gd_render.
+# This may be replaced when dependencies are built.
