@@ -15,9 +15,12 @@ extern "C" {
 #include <cerrno>
 #include <cstdarg>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dos/progress.h"
 #include "dos/signals.h"
@@ -32,6 +35,7 @@ extern "C" {
 namespace {
 
 constexpr int HELD_SECONDS = 2;
+constexpr int H264_KEYFRAME_INTERVAL = 250;   // x264's own default, named for the held frames' repeat
 constexpr int IO_BUFFER = 1 << 16;
 constexpr int BAR_INDEX = 16;   // the black of the bars, past the mode's sixteen indexes
 
@@ -90,7 +94,32 @@ std::string failure;
 std::mutex ffmpeg_said_lock;
 std::string ffmpeg_said;
 
+// What x264 says of each frame it coded (its debug line, which libavcodec passes on whatever the
+// log level): its macroblocks by kind.
+struct CodedFrame {
+    int64_t frame = -1;
+    int intra = 0, inter = 0, skipped = 0;
+};
+const void* x264_context = nullptr;   // the picture's encoder, when it is x264
+CodedFrame x264_said;                 // under ffmpeg_said_lock
+
 void ffmpeg_log(void* context, int level, const char* format, va_list args) {
+    if (context && context == x264_context && std::strncmp(format, "frame=", 6) == 0) {
+        char line[256];
+        va_list copy;
+        va_copy(copy, args);
+        std::vsnprintf(line, sizeof line, format, copy);
+        va_end(copy);
+        CodedFrame said;
+        long long frame = -1;
+        if (std::sscanf(line, "frame=%lld QP=%*f NAL=%*d Slice:%*c Poc:%*d I:%d P:%d SKIP:%d", &frame, &said.intra,
+                        &said.inter, &said.skipped) != 4)
+            frame = -1;
+        said.frame = frame;
+        const std::lock_guard<std::mutex> hold(ffmpeg_said_lock);
+        x264_said = said;
+        return;
+    }
     if (level > AV_LOG_ERROR) return;
     char line[256];
     int print_prefix = 0;   // without "[gif @ 0x...]"
@@ -121,18 +150,248 @@ struct Stream {
 };
 Stream picture, sound;
 
+// ---- the held frames ----
+// x264 codes each frame of a picture that stands still again, 1 to 2 ms a frame at 960 x 720,
+// for the two seconds held at the end and wherever the screen rests. Once it has coded two such
+// frames in a row with every macroblock skipped (each an exact copy of the frame before), it
+// sees the same picture and the same reference for every further one and codes it the same
+// but for two counts: the frame number in the slice header, and the padding bit it ORs into
+// the last bit of its CABAC data (bit frame % 32 of 0x35a4e4f5). The held frames after them are made here from the
+// last one x264 gave, the bytes it would have given, as long as no keyframe falls among them.
+// A check that fails (another encoder, other headers, several slices) leaves x264 every frame.
+
+// Reads the bits of an unescaped payload, most significant first.
+struct BitReader {
+    const std::vector<uint8_t>& data;
+    size_t at = 0;   // in bits
+    bool past_end = false;
+    uint32_t bit() {
+        if (at >= data.size() * 8) return past_end = true, 0;
+        const uint32_t b = data[at / 8] >> (7 - at % 8) & 1;
+        at++;
+        return b;
+    }
+    uint32_t bits(int n) {
+        uint32_t v = 0;
+        while (n-- > 0) v = v << 1 | bit();
+        return v;
+    }
+    uint32_t ue() {   // Exp-Golomb
+        int zeros = 0;
+        while (!bit() && !past_end)
+            if (++zeros > 31) return past_end = true, 0;
+        return (uint32_t{1} << zeros) - 1 + bits(zeros);
+    }
+};
+
+// The payload of a NAL unit without its emulation prevention bytes (00 00 03 -> 00 00).
+std::vector<uint8_t> unescaped(const uint8_t* p, size_t n) {
+    std::vector<uint8_t> out;
+    out.reserve(n);
+    int zeros = 0;
+    for (size_t i = 0; i < n; i++) {
+        if (zeros >= 2 && p[i] == 3) {
+            zeros = 0;
+            continue;
+        }
+        out.push_back(p[i]);
+        zeros = p[i] == 0 ? zeros + 1 : 0;
+    }
+    return out;
+}
+
+int x264_padding_bit(int64_t frame) { return 0x35a4e4f5u >> (frame & 31) & 1; }
+
+struct HeldRepeat {
+    bool on = false;            // the picture's encoder is x264, with headers the repeat reads
+    int frame_num_bits = 0;     // the sequence's log2_max_frame_num
+    int macroblocks = 0;
+    int64_t keyframe = 0;       // the last one
+    int64_t picture_since = 0;  // the first frame of the picture in hand
+    // The last frame x264 gave with every macroblock skipped: its number, its time stamps, its
+    // start code and NAL header, its payload unescaped, where the frame number stands there.
+    int64_t last = -1, dts_offset = 0;
+    int flags = 0;
+    std::vector<uint8_t> prefix, payload;
+    size_t frame_num_at = 0;
+    int last_bit = -1;    // of its CABAC data, without the padding bit, once seen
+    bool ready = false;   // and the one before it too: the frames after it can be made here
+};
+HeldRepeat held;
+
+// log2_max_frame_num of the sequence header in the encoder's extradata (Annex B), when its
+// pictures count in frame numbers alone (picture order count type 2, frames only).
+bool frame_num_bits_of(const uint8_t* p, int size, int* bits) {
+    for (int i = 0; i + 3 < size; i++) {
+        if (p[i] != 0 || p[i + 1] != 0 || p[i + 2] != 1 || (p[i + 3] & 0x1f) != 7) continue;
+        int end = i + 4;
+        while (end + 2 < size && !(p[end] == 0 && p[end + 1] == 0 && p[end + 2] <= 1)) end++;
+        if (end + 2 >= size) end = size;
+        const std::vector<uint8_t> sps = unescaped(p + i + 4, static_cast<size_t>(end - i - 4));
+        BitReader r{sps};
+        const uint32_t profile = r.bits(8);
+        r.bits(16);   // constraints, level
+        r.ue();       // its number
+        if (profile == 100 || profile == 110 || profile == 122 || profile == 244 || profile == 44 || profile == 83 ||
+            profile == 86 || profile == 118 || profile == 128 || profile == 138 || profile == 139 || profile == 134 ||
+            profile == 135) {
+            if (r.ue() == 3) r.bit();   // chroma format
+            r.ue(), r.ue(), r.bit();    // bit depths, lossless bypass
+            if (r.bit()) return false;  // scaling matrices
+        }
+        *bits = static_cast<int>(r.ue()) + 4;
+        if (r.ue() != 2) return false;   // picture order count type
+        r.ue(), r.bit(), r.ue(), r.ue();  // references, gaps, size in macroblocks
+        const bool frames_only = r.bit();
+        return frames_only && !r.past_end && *bits <= 16;
+    }
+    return false;
+}
+
+// The packet as one slice of a reference frame that is no keyframe, in one piece: its start
+// code and header, its payload unescaped and where its frame number stands.
+bool slice_of(const AVPacket* p, std::vector<uint8_t>* prefix, std::vector<uint8_t>* payload, size_t* frame_num_at) {
+    const uint8_t* d = p->data;
+    const size_t n = static_cast<size_t>(p->size);
+    size_t start = 0;
+    if (n > 4 && d[0] == 0 && d[1] == 0 && d[2] == 0 && d[3] == 1)
+        start = 4;
+    else if (n > 3 && d[0] == 0 && d[1] == 0 && d[2] == 1)
+        start = 3;
+    else
+        return false;
+    const uint8_t header = d[start];
+    if ((header & 0x80) || !(header & 0x60) || (header & 0x1f) != 1) return false;
+    for (size_t i = start + 1; i + 2 < n; i++)
+        if (d[i] == 0 && d[i + 1] == 0 && d[i + 2] <= 2) return false;   // another unit, or zeros after it
+    prefix->assign(d, d + start + 1);
+    *payload = unescaped(d + start + 1, n - start - 1);
+    if (payload->empty() || payload->back() == 0) return false;
+    BitReader r{*payload};
+    if (r.ue() != 0) return false;   // the whole picture in this slice
+    r.ue(), r.ue();                  // its type, its picture parameter set
+    *frame_num_at = r.at;
+    return !r.past_end && r.at + static_cast<size_t>(held.frame_num_bits) <= payload->size() * 8;
+}
+
+uint32_t frame_num_in(const std::vector<uint8_t>& payload, size_t at) {
+    BitReader r{payload, at};
+    return r.bits(held.frame_num_bits);
+}
+
+void set_frame_num(std::vector<uint8_t>* payload, size_t at, uint32_t value) {
+    for (int b = 0; b < held.frame_num_bits; b++) {
+        const size_t bit = at + static_cast<size_t>(b);
+        const uint8_t mask = static_cast<uint8_t>(0x80 >> (bit % 8));
+        if (value >> (held.frame_num_bits - 1 - b) & 1)
+            (*payload)[bit / 8] |= mask;
+        else
+            (*payload)[bit / 8] &= static_cast<uint8_t>(~mask);
+    }
+}
+
+// Whether the slice of frame `frame` is the last one's but for the frame's two counts.
+bool same_but_counts(const std::vector<uint8_t>& prefix, std::vector<uint8_t> payload, size_t at, int64_t frame) {
+    if (prefix != held.prefix || at != held.frame_num_at || payload.size() != held.payload.size()) return false;
+    const uint32_t wrap = uint32_t{1} << held.frame_num_bits;
+    if (frame_num_in(payload, at) != (frame_num_in(held.payload, at) + 1) % wrap) return false;
+    // The last bit as the coder left it, before the padding bit was ORed in: seen in a frame
+    // whose padding bit is 0, this one, the last or one before them in the same row.
+    const int a = held.payload.back() & 1, b = payload.back() & 1;
+    const int a_pad = x264_padding_bit(held.last), b_pad = x264_padding_bit(frame);
+    int last_bit = held.ready ? held.last_bit : -1;
+    for (const auto& [bit, pad] : {std::pair{a, a_pad}, std::pair{b, b_pad}})
+        if (!pad) {
+            if (last_bit >= 0 && last_bit != bit) return false;
+            last_bit = bit;
+        }
+    if (last_bit < 0 || a != (last_bit | a_pad) || b != (last_bit | b_pad)) return false;
+    set_frame_num(&payload, at, frame_num_in(held.payload, at));
+    payload.back() = static_cast<uint8_t>((payload.back() & ~1) | a);
+    if (payload != held.payload) return false;
+    held.last_bit = last_bit;
+    return true;
+}
+
+// Follows the frames x264 gives: the packet in hand, frame number p->pts.
+void note_coded(const AVPacket* p) {
+    if (!held.on) return;
+    if (p->flags & AV_PKT_FLAG_KEY) held.keyframe = p->pts;
+    CodedFrame said;
+    {
+        const std::lock_guard<std::mutex> hold(ffmpeg_said_lock);
+        said = x264_said;
+    }
+    std::vector<uint8_t> prefix, payload;
+    size_t at = 0;
+    if (said.frame != p->pts || said.intra != 0 || said.inter != 0 || said.skipped != held.macroblocks ||
+        p->pts < held.picture_since || !slice_of(p, &prefix, &payload, &at)) {
+        held.last = -1;
+        held.ready = false;
+        return;
+    }
+    held.ready = held.last == p->pts - 1 && same_but_counts(prefix, payload, at, p->pts);
+    held.last = p->pts;
+    held.dts_offset = p->dts - p->pts;
+    held.flags = p->flags;
+    held.prefix = std::move(prefix);
+    held.payload = std::move(payload);
+    held.frame_num_at = at;
+}
+
+// Whether the frames from `from` to `to` (excluded) can be made here: the two last frames
+// x264 gave showed the picture in hand.
+bool repeat_covers(int64_t from, int64_t to) {
+    return held.ready && held.last - 1 >= held.picture_since && from > held.last &&
+           to <= held.keyframe + H264_KEYFRAME_INTERVAL;
+}
+
+// Frame `frame` as x264 would code it, into the packet in hand.
+bool make_repeat(int64_t frame) {
+    std::vector<uint8_t> payload = held.payload;
+    const uint32_t wrap = uint32_t{1} << held.frame_num_bits;
+    const uint32_t frame_num = static_cast<uint32_t>((frame_num_in(payload, held.frame_num_at) + static_cast<uint64_t>(frame - held.last)) % wrap);
+    set_frame_num(&payload, held.frame_num_at, frame_num);
+    payload.back() = static_cast<uint8_t>((payload.back() & ~1) | held.last_bit | x264_padding_bit(frame));
+    std::vector<uint8_t> out = held.prefix;
+    out.reserve(out.size() + payload.size() + payload.size() / 2);
+    int zeros = 0;
+    for (const uint8_t c : payload) {
+        if (zeros >= 2 && c <= 3) {
+            out.push_back(3);
+            zeros = 0;
+        }
+        out.push_back(c);
+        zeros = c == 0 ? zeros + 1 : 0;
+    }
+    if (av_new_packet(packet, static_cast<int>(out.size())) < 0) return false;
+    std::memcpy(packet->data, out.data(), out.size());
+    packet->pts = frame;
+    packet->dts = frame + held.dts_offset;
+    packet->flags = held.flags & ~AV_PKT_FLAG_KEY;
+    return true;
+}
+
+// The packet in hand, of the stream's encoder, to the muxer.
+void write_coded(Stream& s) {
+    // Every picture stands one frame; the encoder leaves the last ones' unsaid, and the MP4
+    // index would then cut the held frames short by one.
+    if (s.codec->codec_type == AVMEDIA_TYPE_VIDEO) packet->duration = 1;
+    av_packet_rescale_ts(packet, s.codec->time_base, s.stream->time_base);
+    packet->stream_index = s.stream->index;
+    const int r = av_interleaved_write_frame(mux, packet);
+    if (r < 0) fail("writing", r);
+}
+
 // Hands frame (null: the end) to the stream's encoder and everything it gives to the muxer.
 void encode(Stream& s, AVFrame* frame) {
     if (failed) return;
     int r = avcodec_send_frame(s.codec, frame);
     if (r < 0) return fail("encoding", r);
     while ((r = avcodec_receive_packet(s.codec, packet)) >= 0) {
-        // Every picture stands one frame; the encoder leaves the last ones' unsaid, and the
-        // MP4 index would then cut the held frames short by one.
-        if (s.codec->codec_type == AVMEDIA_TYPE_VIDEO) packet->duration = 1;
-        av_packet_rescale_ts(packet, s.codec->time_base, s.stream->time_base);
-        packet->stream_index = s.stream->index;
-        if ((r = av_interleaved_write_frame(mux, packet)) < 0) return fail("writing", r);
+        if (&s == &picture) note_coded(packet);
+        write_coded(s);
+        if (failed) return;
     }
     if (r != AVERROR(EAGAIN) && r != AVERROR_EOF) fail("encoding", r);
 }
@@ -200,6 +459,7 @@ void take_screen() {
         std::memcmp(screen->rgb_of, shown_rgb, sizeof shown_rgb) == 0)
         return;
     have_frame = true;
+    held.picture_since = frames_made;
     shown_serial = machine.screen_serial;
     shown_w = screen->width;
     shown_h = screen->height;
@@ -357,10 +617,10 @@ bool open_picture(const Codecs& c, std::string* error) {
             const long threads = static_cast<long>(VIDEO_THREADS_MEMORY / per_thread);
             if (threads < 3 * std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)) / 2)
                 av_dict_set(&options, "threads", std::to_string(std::max(1L, threads)).c_str(), 0);
-            av_dict_set(&options, "x264-params",
-                        "aq-mode=0:mbtree=0:rc-lookahead=0:bframes=0:scenecut=0:weightp=0:trellis=0:subme=0:"
-                        "partitions=none:me=dia",
-                        0);
+            const std::string params = "aq-mode=0:mbtree=0:rc-lookahead=0:bframes=0:scenecut=0:weightp=0:trellis=0:"
+                                       "subme=0:partitions=none:me=dia:keyint=" +
+                                       std::to_string(H264_KEYFRAME_INTERVAL);
+            av_dict_set(&options, "x264-params", params.c_str(), 0);
         } else {
             av_dict_set(&options, "deadline", "realtime", 0);
             av_dict_set(&options, "cpu-used", "8", 0);
@@ -370,7 +630,10 @@ bool open_picture(const Codecs& c, std::string* error) {
             av_dict_set(&options, "threads", "0", 0);
         }
     }
+    if (codec->id == AV_CODEC_ID_H264 && std::strcmp(codec->name, "libx264") == 0) x264_context = cc;
     if (!open_codec(picture, codec, &options, error)) return false;
+    held.on = x264_context && frame_num_bits_of(cc->extradata, cc->extradata_size, &held.frame_num_bits);
+    held.macroblocks = ((cc->width + 15) / 16) * ((cc->height + 15) / 16);
     picture.frame = av_frame_alloc();
     if (!picture.frame) return *error = "out of memory", false;
     picture.frame->format = cc->pix_fmt;
@@ -438,6 +701,8 @@ void clear_state() {
     failure.clear();
     started = have_frame = false;
     frames_made = samples_made = 0;
+    held = HeldRepeat{};
+    x264_context = nullptr;
     sound_used = 0;
     wave.reset(wave.rate(), settings.cone);
 }
@@ -532,7 +797,30 @@ extern "C" bool zyp_module_video_close(uint32_t end_ms, bool* no_frames, std::st
     }
     // The last screen held, silent: as the display stood when it was restored.
     const int64_t total = frames_made + int64_t{HELD_SECONDS} * settings.fps;
-    while (frames_made < total && !failed && !dos_run_cut_short()) put_frame();
+    while (frames_made < total && !failed && !dos_run_cut_short()) {
+        take_screen();   // first: the screen may have changed since the last frame
+        if (repeat_covers(frames_made, total)) break;
+        put_frame();
+    }
+    bool picture_flushed = false;
+    if (frames_made < total && repeat_covers(frames_made, total)) {
+        // The frames still in x264 come out the same way; the rest are made here.
+        encode(picture, nullptr);
+        picture_flushed = true;
+        if (!failed && !(held.ready && held.last == frames_made - 1)) {
+            failed = true;
+            failure = "the held frames: x264 coded one of them otherwise";
+        }
+        while (frames_made < total && !failed && !dos_run_cut_short()) {
+            if (!make_repeat(frames_made)) {
+                failed = true;
+                failure = "out of memory";
+                break;
+            }
+            frames_made++;
+            write_coded(picture);
+        }
+    }
     if (dos_run_cut_short()) {
         // The file is abandoned and the process ends: freeing a large encoder takes longer
         // than a signal may wait, so it is left for the next open or the process's end.
@@ -554,7 +842,7 @@ extern "C" bool zyp_module_video_close(uint32_t end_ms, bool* no_frames, std::st
         }
         encode(sound, nullptr);
     }
-    encode(picture, nullptr);
+    if (!picture_flushed) encode(picture, nullptr);
     // After a failure too: some muxers (GIF) free what they hold only there.
     const int r = av_write_trailer(mux);
     if (r < 0) fail("the trailer", r);
