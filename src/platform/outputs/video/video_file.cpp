@@ -9,13 +9,16 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cmath>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -41,33 +44,83 @@ constexpr int BAR_INDEX = 16;   // the black of the bars, past the mode's sixtee
 
 struct Codecs {
     const char* muxer;
+    bool global_header;   // the muxer takes the codecs' headers once (AVFMT_GLOBALHEADER)
     const char* video;
-    const char* audio;   // null: no sound
+    const char* audio;    // null: no sound
     int audio_rate;
     int64_t audio_bit_rate;
 };
 
 Codecs codecs_for(int format) {
     switch (format) {
-    case VIDEO_MP4: return {"mp4", "libx264", "aac", AUDIO_RATE, 128000};
-    case VIDEO_WEBM: return {"webm", "libvpx-vp9", "libopus", 48000, 96000};
-    case VIDEO_MKV: return {"matroska", "libx264", "flac", AUDIO_RATE, 0};
-    default: return {"gif", "gif", nullptr, 0, 0};
+    case VIDEO_MP4: return {"mp4", true, "libx264", "aac", AUDIO_RATE, 128000};
+    case VIDEO_WEBM: return {"webm", true, "libvpx-vp9", "libopus", 48000, 96000};
+    case VIDEO_MKV: return {"matroska", true, "libx264", "flac", AUDIO_RATE, 0};
+    default: return {"gif", false, "gif", nullptr, 0, 0};
     }
+}
+
+// ---- the muxer's library ----
+// libavformat and the libraries under it are half of the time FFmpeg takes to load (20 ms of
+// 45 on two processors). The module links only the encoders' libraries; the muxer's is loaded
+// by the starting thread once the encoders are open, while the first frames are encoded, and
+// their packets wait here until the file's header is written.
+struct Muxing {
+    decltype(&avformat_alloc_output_context2) alloc_output;
+    decltype(&avformat_new_stream) new_stream;
+    decltype(&avformat_write_header) write_header;
+    decltype(&av_interleaved_write_frame) write_frame;
+    decltype(&av_write_trailer) write_trailer;
+    decltype(&avformat_free_context) free_context;
+    decltype(&avio_alloc_context) io_alloc;
+    decltype(&avio_context_free) io_free;
+    decltype(&avio_flush) io_flush;
+};
+Muxing lavf;
+void* lavf_library = nullptr;
+
+bool load_muxing(std::string* error) {
+    if (lavf_library) return true;
+    const char* name = "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR);
+    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (!library) return *error = dlerror(), false;
+    const struct {
+        const char* name;
+        void** into;
+    } symbols[] = {
+        {"avformat_alloc_output_context2", reinterpret_cast<void**>(&lavf.alloc_output)},
+        {"avformat_new_stream", reinterpret_cast<void**>(&lavf.new_stream)},
+        {"avformat_write_header", reinterpret_cast<void**>(&lavf.write_header)},
+        {"av_interleaved_write_frame", reinterpret_cast<void**>(&lavf.write_frame)},
+        {"av_write_trailer", reinterpret_cast<void**>(&lavf.write_trailer)},
+        {"avformat_free_context", reinterpret_cast<void**>(&lavf.free_context)},
+        {"avio_alloc_context", reinterpret_cast<void**>(&lavf.io_alloc)},
+        {"avio_context_free", reinterpret_cast<void**>(&lavf.io_free)},
+        {"avio_flush", reinterpret_cast<void**>(&lavf.io_flush)},
+    };
+    for (const auto& symbol : symbols)
+        if (!(*symbol.into = dlsym(library, symbol.name))) {
+            *error = std::string(name) + " lacks " + symbol.name;
+            dlclose(library);
+            return false;
+        }
+    lavf_library = library;
+    return true;
 }
 
 // ---- the file ----
 
 int out_fd = -1;
 off_t out_base = 0;    // where the file starts in out_fd (standard output may be past 0)
-int write_errno = 0;   // the first failed write's, for the message
+std::atomic<int> write_errno{0};   // the first failed write's, for the message (the header's on the starting thread)
 
 // Through the program's stream writer: a pipe whose reader stopped does not hold a run that a
 // signal ends.
 int write_packet(void*, uint8_t* data, int size) {
     if (!output_write_stream(out_fd, data, static_cast<size_t>(size))) {
-        if (!write_errno) write_errno = errno ? errno : EIO;
-        return AVERROR(write_errno);
+        int none = 0;
+        write_errno.compare_exchange_strong(none, errno ? errno : EIO);
+        return AVERROR(write_errno.load());
     }
     return size;
 }
@@ -130,25 +183,74 @@ void ffmpeg_log(void* context, int level, const char* format, va_list args) {
     ffmpeg_said = said;
 }
 
+// A failure's message: the failed write's error, or FFmpeg's code and its last word.
+std::string failure_text(const char* what, int code) {
+    if (const int e = write_errno.load()) return std::strerror(e);
+    char text[AV_ERROR_MAX_STRING_SIZE] = "";
+    std::string said = std::string(what) + ": " + av_make_error_string(text, sizeof text, code);
+    const std::lock_guard<std::mutex> hold(ffmpeg_said_lock);
+    if (!ffmpeg_said.empty()) said += " (" + ffmpeg_said + ")";
+    return said;
+}
+
 void fail(const char* what, int code) {
     if (failed) return;
     failed = true;
-    char text[AV_ERROR_MAX_STRING_SIZE] = "";
-    if (write_errno) {
-        failure = std::strerror(write_errno);
-        return;
-    }
-    failure = std::string(what) + ": " + av_make_error_string(text, sizeof text, code);
-    const std::lock_guard<std::mutex> hold(ffmpeg_said_lock);
-    if (!ffmpeg_said.empty()) failure += " (" + ffmpeg_said + ")";
+    failure = failure_text(what, code);
 }
 
 struct Stream {
     AVStream* stream = nullptr;
     AVCodecContext* codec = nullptr;
+    AVCodecParameters* parameters = nullptr;   // the opened codec's, for its stream
     AVFrame* frame = nullptr;
 };
 Stream picture, sound;
+
+// The muxer, set up on the starting thread while the run's first frames are encoded: until
+// then their packets wait in `waiting`. The state passes the muxer to the run's thread.
+enum MuxState { MUX_NONE, MUX_STARTING, MUX_READY, MUX_FAILED };
+std::atomic<int> mux_state{MUX_NONE};
+std::mutex mux_lock;
+std::condition_variable mux_done;
+std::string mux_error;   // MUX_FAILED's message
+Codecs codecs;
+bool seekable_output = false;
+std::vector<std::pair<Stream*, AVPacket*>> waiting;
+
+// Whether packets may go to the muxer; a muxer that failed fails the video.
+bool muxer_open() {
+    const int state = mux_state.load(std::memory_order_acquire);
+    if (state == MUX_FAILED && !failed) {
+        failed = true;
+        failure = mux_error;
+    }
+    return state == MUX_READY;
+}
+
+void to_muxer(Stream& s, AVPacket* p) {
+    av_packet_rescale_ts(p, s.codec->time_base, s.stream->time_base);
+    p->stream_index = s.stream->index;
+    const int r = lavf.write_frame(mux, p);
+    if (r < 0) fail("writing", r);
+}
+
+void write_waiting() {
+    for (auto& [s, p] : waiting) {
+        if (!failed) to_muxer(*s, p);
+        av_packet_free(&p);
+    }
+    waiting.clear();
+}
+
+// Waits for the muxer's start to end, and hands it the packets waiting.
+void wait_for_muxer() {
+    {
+        std::unique_lock<std::mutex> hold(mux_lock);
+        mux_done.wait(hold, [] { return mux_state.load() != MUX_STARTING; });
+    }
+    if (muxer_open()) write_waiting();
+}
 
 // ---- the held frames ----
 // x264 codes each frame of a picture that stands still again, 1 to 2 ms a frame at 960 x 720,
@@ -372,15 +474,24 @@ bool make_repeat(int64_t frame) {
     return true;
 }
 
-// The packet in hand, of the stream's encoder, to the muxer.
+// The packet in hand, of the stream's encoder, to the muxer, or to wait for it.
 void write_coded(Stream& s) {
     // Every picture stands one frame; the encoder leaves the last ones' unsaid, and the MP4
     // index would then cut the held frames short by one.
     if (s.codec->codec_type == AVMEDIA_TYPE_VIDEO) packet->duration = 1;
-    av_packet_rescale_ts(packet, s.codec->time_base, s.stream->time_base);
-    packet->stream_index = s.stream->index;
-    const int r = av_interleaved_write_frame(mux, packet);
-    if (r < 0) fail("writing", r);
+    if (muxer_open()) {
+        write_waiting();
+        if (!failed) to_muxer(s, packet);
+        return;
+    }
+    AVPacket* kept = failed ? nullptr : av_packet_alloc();
+    if (!kept) {
+        av_packet_unref(packet);
+        if (!failed) fail("a packet", AVERROR(ENOMEM));
+        return;
+    }
+    av_packet_move_ref(kept, packet);
+    waiting.emplace_back(&s, kept);
 }
 
 // Hands frame (null: the end) to the stream's encoder and everything it gives to the muxer.
@@ -555,31 +666,47 @@ void sound_to(int64_t end) {
     wave.render(static_cast<uint64_t>(end - samples_made), put_samples);
 }
 
+// The sound to the end of frame `frames`, silent after end_ms, and the encoder's last packets.
+void end_sound(uint32_t end_ms, int64_t frames) {
+    if (!sound.codec) return;
+    sound_to(samples_before(end_ms));
+    wave.set_tone(0);
+    sound_to(frames * wave.rate() / settings.fps);
+    if (sound_used > 0 && !failed) {
+        // A short last frame where the encoder takes one, else padded with silence.
+        if (sound.codec->codec->capabilities & (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE)) {
+            send_sound(sound_used);
+            sound_used = 0;
+        } else {
+            put_samples(0, static_cast<uint64_t>(sound.codec->frame_size - sound_used));
+        }
+    }
+    encode(sound, nullptr);
+}
+
 // ---- set-up ----
 
 bool open_codec(Stream& s, const AVCodec* codec, AVDictionary** options, std::string* error) {
-    if (mux->oformat->flags & AVFMT_GLOBALHEADER) s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (codecs.global_header) s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     int r = avcodec_open2(s.codec, codec, options);
     av_dict_free(options);
-    if (r >= 0) r = avcodec_parameters_from_context(s.stream->codecpar, s.codec);
+    s.parameters = avcodec_parameters_alloc();
+    if (r >= 0) r = s.parameters ? avcodec_parameters_from_context(s.parameters, s.codec) : AVERROR(ENOMEM);
     if (r < 0) {
         char text[AV_ERROR_MAX_STRING_SIZE];
         *error = std::string("cannot start the ") + codec->name +
                  " encoder: " + av_make_error_string(text, sizeof text, r);
         return false;
     }
-    s.stream->time_base = s.codec->time_base;
     return true;
 }
 
-// A new stream of the muxer with a context of the encoder named, and that encoder; null with
-// a message.
+// A context of the encoder named, and that encoder; null with a message.
 const AVCodec* new_stream(Stream& s, const char* encoder, std::string* error) {
     const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
     if (!codec) return *error = std::string("this FFmpeg has no ") + encoder + " encoder", nullptr;
-    s.stream = avformat_new_stream(mux, nullptr);
     s.codec = avcodec_alloc_context3(codec);
-    if (!s.stream || !s.codec) return *error = "out of memory", nullptr;
+    if (!s.codec) return *error = "out of memory", nullptr;
     return codec;
 }
 
@@ -682,16 +809,22 @@ bool open_sound(const Codecs& c, std::string* error) {
 void free_stream(Stream& s) {
     av_frame_free(&s.frame);
     avcodec_free_context(&s.codec);
+    avcodec_parameters_free(&s.parameters);
     s.stream = nullptr;
 }
 
+// Not while the muxer starts (the loader waits for its thread first).
 void clear_state() {
+    for (auto& kept : waiting) av_packet_free(&kept.second);
+    waiting.clear();
     free_stream(picture);
     free_stream(sound);
-    if (mux) avformat_free_context(mux);
+    if (mux) lavf.free_context(mux);
     mux = nullptr;
     if (io) av_freep(&io->buffer);
-    avio_context_free(&io);
+    if (io) lavf.io_free(&io);
+    mux_state = MUX_NONE;
+    mux_error.clear();
     av_packet_free(&packet);
     av_freep(&indexes);
     av_freep(&scaled);
@@ -712,7 +845,7 @@ void clear_state() {
 extern "C" void zyp_module_video_reset() { clear_state(); }
 
 // Writes to fd, a fresh file (or a stream, when it cannot seek) the caller completes once this
-// is closed.
+// is closed: the encoders open; zyp_module_video_mux starts the muxer next.
 extern "C" bool zyp_module_video_open(int fd, bool can_seek, int format, const VideoSettings* s, std::string* error) {
     clear_state();
     av_log_set_level(AV_LOG_ERROR);
@@ -722,48 +855,77 @@ extern "C" bool zyp_module_video_open(int fd, bool can_seek, int format, const V
         ffmpeg_said.clear();
     }
     settings = *s;
-    const Codecs c = codecs_for(format);
+    codecs = codecs_for(format);
     out_fd = fd;
     out_base = can_seek ? lseek(fd, 0, SEEK_CUR) : 0;
-    auto give_up = [error](const char* what) {
-        if (what) *error = what;
+    seekable_output = can_seek;
+    packet = av_packet_alloc();
+    if (!packet || !open_picture(codecs, error) || (codecs.audio && !open_sound(codecs, error))) {
+        if (!packet) *error = "out of memory";
         clear_state();
         return false;
-    };
-    if (avformat_alloc_output_context2(&mux, nullptr, c.muxer, nullptr) < 0 || !mux) return give_up("no muxer");
+    }
+    mux_state = MUX_STARTING;
+    return true;
+}
+
+namespace {
+
+// The muxer with the encoders' streams, and the file's header; false with a message.
+bool start_muxer(std::string* error) {
+    if (!load_muxing(error)) return false;
+    if (lavf.alloc_output(&mux, nullptr, codecs.muxer, nullptr) < 0 || !mux) return *error = "no muxer", false;
+    if (static_cast<bool>(mux->oformat->flags & AVFMT_GLOBALHEADER) != codecs.global_header)
+        return *error = std::string("the ") + codecs.muxer + " muxer takes the codecs' headers otherwise", false;
     uint8_t* buffer = static_cast<uint8_t*>(av_malloc(IO_BUFFER));
-    if (!buffer) return give_up("out of memory");
-    io = avio_alloc_context(buffer, IO_BUFFER, 1, nullptr, nullptr, write_packet, can_seek ? seek_packet : nullptr);
+    if (buffer)
+        io = lavf.io_alloc(buffer, IO_BUFFER, 1, nullptr, nullptr, write_packet, seekable_output ? seek_packet : nullptr);
     if (!io) {
         av_free(buffer);
-        return give_up("out of memory");
+        return *error = "out of memory", false;
     }
-    io->seekable = can_seek ? AVIO_SEEKABLE_NORMAL : 0;
+    io->seekable = seekable_output ? AVIO_SEEKABLE_NORMAL : 0;
     mux->pb = io;
     mux->flags |= AVFMT_FLAG_CUSTOM_IO;
-    packet = av_packet_alloc();
-    if (!packet) return give_up("out of memory");
-    if (!open_picture(c, error) || (c.audio && !open_sound(c, error))) return give_up(nullptr);
+    for (Stream* s : {&picture, &sound}) {
+        if (!s->codec) continue;
+        s->stream = lavf.new_stream(mux, nullptr);
+        if (!s->stream || avcodec_parameters_copy(s->stream->codecpar, s->parameters) < 0)
+            return *error = "out of memory", false;
+        s->stream->time_base = s->codec->time_base;
+    }
     AVDictionary* options = nullptr;
-    if (!can_seek) {
+    if (!seekable_output) {
         // No going back for the index: the MP4 in fragments, Matroska as a live stream.
         av_dict_set(&options, "movflags", "+frag_keyframe+empty_moov+default_base_moof", 0);
         av_dict_set(&options, "live", "1", 0);
     }
-    const int r = avformat_write_header(mux, &options);
+    const int r = lavf.write_header(mux, &options);
     av_dict_free(&options);
-    if (r < 0) {
-        fail("the header", r);
-        const std::string message = failure;
-        return give_up(message.c_str());
-    }
+    if (r < 0) return *error = failure_text("the header", r), false;
     return true;
+}
+
+}  // namespace
+
+// On the starting thread, after zyp_module_video_open: the muxer and the file's header, while
+// the run's frames may already be encoded. Its failure shows at the next packet or the close.
+extern "C" void zyp_module_video_mux() {
+    if (mux_state.load() != MUX_STARTING) return;
+    std::string error;
+    const bool ok = start_muxer(&error);
+    {
+        const std::lock_guard<std::mutex> hold(mux_lock);
+        mux_error = error;
+        mux_state.store(ok ? MUX_READY : MUX_FAILED, std::memory_order_release);
+    }
+    mux_done.notify_all();
 }
 
 // The clock moved from from_ms to to_ms with the screen as it stands now: every frame before
 // to_ms not made yet shows it (in a window both are now).
 extern "C" void zyp_module_video_clock(uint32_t from_ms, uint32_t to_ms) {
-    if (!mux || failed) return;
+    if (mux_state.load() == MUX_NONE || failed) return;
     if (!started) {
         if (!machine_in_graphics() && !screen_snapshot.taken) return;
         started = true;
@@ -778,13 +940,13 @@ extern "C" void zyp_module_video_clock(uint32_t from_ms, uint32_t to_ms) {
 }
 
 extern "C" void zyp_module_video_speaker(uint32_t ms, double hz) {
-    if (!mux) return;
+    if (mux_state.load() == MUX_NONE) return;
     if (started) sound_to(samples_before(ms));
     wave.set_tone(hz);
 }
 
 extern "C" bool zyp_module_video_close(uint32_t end_ms, bool* no_frames, std::string* error) {
-    if (!mux) {
+    if (mux_state.load() == MUX_NONE) {
         *error = "no video open";
         return false;
     }
@@ -792,16 +954,22 @@ extern "C" bool zyp_module_video_close(uint32_t end_ms, bool* no_frames, std::st
     *no_frames = !started;
     if (!started) {
         *error = "the run never set a graphics mode";
+        wait_for_muxer();
         clear_state();
         return false;
     }
-    // The last screen held, silent: as the display stood when it was restored.
+    // The last screen held, silent: as the display stood when it was restored. The sound's
+    // end is encoded once the first held frame is with the encoder, on its threads meanwhile.
     const int64_t total = frames_made + int64_t{HELD_SECONDS} * settings.fps;
+    bool sound_ended = false;
     while (frames_made < total && !failed && !dos_run_cut_short()) {
         take_screen();   // first: the screen may have changed since the last frame
         if (repeat_covers(frames_made, total)) break;
         put_frame();
+        if (!sound_ended) end_sound(end_ms, total);
+        sound_ended = true;
     }
+    if (!sound_ended && !dos_run_cut_short()) end_sound(end_ms, total);
     bool picture_flushed = false;
     if (frames_made < total && repeat_covers(frames_made, total)) {
         // The frames still in x264 come out the same way; the rest are made here.
@@ -827,31 +995,24 @@ extern "C" bool zyp_module_video_close(uint32_t end_ms, bool* no_frames, std::st
         *error = "cut short";
         return false;
     }
-    if (sound.codec) {
-        sound_to(samples_before(end_ms));
-        wave.set_tone(0);
-        sound_to(total * wave.rate() / settings.fps);
-        if (sound_used > 0 && !failed) {
-            // A short last frame where the encoder takes one, else padded with silence.
-            if (sound.codec->codec->capabilities & (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE)) {
-                send_sound(sound_used);
-                sound_used = 0;
-            } else {
-                put_samples(0, static_cast<uint64_t>(sound.codec->frame_size - sound_used));
-            }
-        }
-        encode(sound, nullptr);
-    }
     if (!picture_flushed) encode(picture, nullptr);
-    // After a failure too: some muxers (GIF) free what they hold only there.
-    const int r = av_write_trailer(mux);
-    if (r < 0) fail("the trailer", r);
-    if (!failed) {
-        avio_flush(io);
-        if (io->error < 0) fail("writing", io->error);
+    wait_for_muxer();
+    if (mux_state.load() == MUX_READY) {
+        // After a failure too: some muxers (GIF) free what they hold only there.
+        const int r = lavf.write_trailer(mux);
+        if (r < 0) fail("the trailer", r);
+        if (!failed) {
+            lavf.io_flush(io);
+            if (io->error < 0) fail("writing", io->error);
+        }
     }
-    const bool ok = !failed;
-    if (!ok) *error = failure;
-    clear_state();
-    return ok;
+    if (failed) {
+        *error = failure;
+        clear_state();
+        return false;
+    }
+    // The encoders are freed by the next open or reset, or go with the process: x264's take 3
+    // to 6 ms, which the end of the run need not wait for.
+    mux_state = MUX_NONE;
+    return true;
 }
