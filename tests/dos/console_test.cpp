@@ -114,9 +114,8 @@ protected:
         ASSERT_TRUE(glyphs_load(&error)) << error;
         machine_reset(8, 16, 256, true);
         machine_set_mode(18);   // 640 x 480, 80 x 30 cells of 8 x 16
-        machine.win_col2 = 79;
-        machine.text_row = ROW;
-        machine.text_col = FIRST_COL;
+        machine_set_text_window(1, 1, 30, 79);
+        machine.text_at = rccoord{ROW, FIRST_COL};
         machine.text_color = 14;
         text_cells_put_string(0, ROW - 1, reinterpret_cast<const unsigned char*>("ZYP>"), 4, 14);
         drop_signals();
@@ -345,7 +344,8 @@ TEST_F(Console, NoRoomForTheEcho) {
     for (int last_col : {FIRST_COL - 1, FIRST_COL}) {
         SCOPED_TRACE(last_col);
         SetUp();
-        machine.win_col2 = last_col;
+        machine_set_text_window(1, 1, 30, last_col);
+        machine.text_at = rccoord{ROW, FIRST_COL};
         EXPECT_EQ(read({text("ab"), key(CTRL_Z), text("c"), key(LEFT), key(LEFT), key(DEL), key(HOME), key(END),
                         key(ENTER)}),
                   3);
@@ -402,7 +402,7 @@ TEST_F(Console, KeyWait) {
         SCOPED_TRACE(c.name);
         SetUp();
         events = c.typed;
-        machine.text_col = 9;
+        machine.text_at.col = 9;
         EXPECT_EQ(console_wait_key(), c.key);
         EXPECT_EQ(dos_signal_pending(), c.interrupt);
         EXPECT_EQ(cursor_before_last, ROW * 100 + 9);   // at the text position while waiting

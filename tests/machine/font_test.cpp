@@ -205,13 +205,20 @@ TEST(FontDraw, TextEndingAtAPageEdgeIsReadNoFurther) {
     munmap(pages, 2 * static_cast<size_t>(page));
 }
 
-// The status rows' blanks are known by their address and mostly not stored: a long random
-// run of puts of them, of other texts and of single cells, with flushes and drawing between,
-// must show at every flush what the same puts show with the blanks copied into a buffer.
+// The status rows' blanks are known by their address and mostly not stored, and the quick put
+// takes what those rows put: a long random run of puts of them, of other texts and of single
+// cells, with flushes and drawing between, must show at every flush (and count at every put)
+// what the same puts show with the blanks copied into a buffer, through the general put alone.
 TEST(FontDraw, KnownBlanksShowWhatCopiedBlanksShow) {
     ASSERT_TRUE(glyphs_load(nullptr));
     const char* texts[] = {"ZYP>", ".dot 557 210", "a text of more than sixteen bytes", "x", ""};
-    auto run = [&](bool copied) {
+    enum Way { COPIED, KNOWN, QUICK };
+    auto put = [](Way way, int col, int row, const char* text, int limit, uint8_t color) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+        const int n = way == QUICK ? text_cells_put_string_quickly(col, row, bytes, limit, color) : -1;
+        return n >= 0 ? n : text_cells_put_string(col, row, bytes, limit, color);
+    };
+    auto run = [&](Way way) {
         machine_reset(8, 16, 256, true);
         machine_set_mode(18);
         unsigned seed = 12345;
@@ -222,17 +229,24 @@ TEST(FontDraw, KnownBlanksShowWhatCopiedBlanksShow) {
             const int row = 20 + static_cast<int>(next(4)), col = static_cast<int>(next(4)) * 9;
             const uint8_t color = next(8) ? 15 : static_cast<uint8_t>(next(16));
             const int limit = next(6) ? 80 - col : static_cast<int>(next(81 - col));
-            switch (next(5)) {
+            switch (next(7)) {
             case 0:
             case 1: {
                 const char* blanks = BLANK_TEXT + next(sizeof BLANK_TEXT);
                 std::strcpy(copy, blanks);
-                text_cells_put_string(col, row, reinterpret_cast<const unsigned char*>(copied ? copy : blanks), limit, color);
+                shown.push_back(static_cast<uint8_t>(put(way, col, row, way == COPIED ? copy : blanks, limit, color)));
                 break;
             }
             case 2:
             case 3:
-                text_cells_put_string(col, row, reinterpret_cast<const unsigned char*>(texts[next(5)]), limit, color);
+                shown.push_back(static_cast<uint8_t>(put(way, col, row, texts[next(5)], limit, color)));
+                break;
+            case 4:
+            case 5:
+                // What the status rows put after every line: the row blanked, a text from its start.
+                std::strcpy(copy, BLANK_TEXT);
+                shown.push_back(static_cast<uint8_t>(put(way, 0, row, way == COPIED ? copy : BLANK_TEXT, 80, color)));
+                shown.push_back(static_cast<uint8_t>(put(way, 0, row, texts[next(5)], 80, color)));
                 break;
             default:
                 if (next(4)) {
@@ -247,9 +261,10 @@ TEST(FontDraw, KnownBlanksShowWhatCopiedBlanksShow) {
         }
         return shown;
     };
-    const std::vector<uint8_t> known = run(false);
-    EXPECT_GT(known.size(), 640u * 64 * 100);
-    EXPECT_TRUE(known == run(true));
+    const std::vector<uint8_t> copied = run(COPIED);
+    EXPECT_GT(copied.size(), 640u * 64 * 100);
+    EXPECT_TRUE(run(KNOWN) == copied);
+    EXPECT_TRUE(run(QUICK) == copied);
 }
 
 TEST(FontDraw, OffScreenCellsAndTextModesDrawNothing) {

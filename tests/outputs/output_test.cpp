@@ -1,5 +1,6 @@
 // output_test.cpp: the picture and sound files a run leaves behind.
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <png.h>
 #include <sndfile.h>
 
@@ -78,36 +79,83 @@ std::vector<uint8_t> test_picture(int width, int height, int largest) {
     return pixels;
 }
 
+// Writes the indexes as a PNG and reads it back with libpng: the pixels whose colour is not
+// the palette's colour of their index, or -1 when it cannot be written or read.
+int wrong_after_round_trip(int width, int height, const std::vector<uint8_t>& pixels, const uint32_t* rgb_of,
+                           const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return -1;
+    std::string error;
+    const bool written = picture_write_png_indexed(f, width, height, pixels.data(), rgb_of, 1, 1, &error);
+    if (std::fclose(f) != 0 || !written) return -1;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return -1;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> back(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, back.data(), 0, nullptr) || back.size() != pixels.size() * 3) return -1;
+    int wrong = 0;
+    for (size_t i = 0; i < pixels.size(); i++) {
+        const uint32_t c = rgb_of[pixels[i]];
+        const uint32_t got = uint32_t{back[3 * i]} << 16 | uint32_t{back[3 * i + 1]} << 8 | back[3 * i + 2];
+        wrong += got != c;
+    }
+    return wrong;
+}
+
+void test_palette(uint32_t (&rgb_of)[256]) {
+    for (int i = 0; i < 256; i++) rgb_of[i] = static_cast<uint32_t>(i * 0x010203 + 0x400000) & 0xFFFFFF;
+}
+
 // Indexes packed 1, 2, 4 or 8 to a byte, rows of odd widths padded, colours from the palette.
 TEST(PictureFile, IndexedRoundTripsAtEachDepth) {
     uint32_t rgb_of[256];
-    for (int i = 0; i < 256; i++) rgb_of[i] = static_cast<uint32_t>(i * 0x010203 + 0x400000) & 0xFFFFFF;
+    test_palette(rgb_of);
     struct Case { int width, height, largest; };
     for (Case c : {Case{1, 1, 0}, Case{13, 3, 1}, Case{7, 5, 3}, Case{9, 4, 15}, Case{5, 2, 200}, Case{640, 350, 15},
                    Case{640, 480, 15}, Case{720, 348, 1}, Case{720, 348, 255}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " up to " + std::to_string(c.largest));
-        const std::vector<uint8_t> pixels = test_picture(c.width, c.height, c.largest);
-        std::string path = temp_path("indexed.png");
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::string error;
-        EXPECT_TRUE(picture_write_png_indexed(f, c.width, c.height, pixels.data(), rgb_of, 1, 1, &error)) << error;
-        ASSERT_EQ(std::fclose(f), 0);
+        EXPECT_EQ(wrong_after_round_trip(c.width, c.height, test_picture(c.width, c.height, c.largest), rgb_of,
+                                         temp_path("indexed.png")), 0);
+    }
+}
 
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
-        image.format = PNG_FORMAT_RGB;
-        std::vector<uint8_t> back(PNG_IMAGE_SIZE(image));
-        ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr)) << image.message;
-        ASSERT_EQ(back.size(), pixels.size() * 3);
-        int wrong = 0;
-        for (size_t i = 0; i < pixels.size(); i++) {
-            const uint32_t c = rgb_of[pixels[i]];
-            const uint32_t got = uint32_t{back[3 * i]} << 16 | uint32_t{back[3 * i + 1]} << 8 | back[3 * i + 2];
-            wrong += got != c;
-        }
-        EXPECT_EQ(wrong, 0);
+// A screen blank at the top has its first zero bytes written apart from the rest: every
+// length of blank around the point where that starts, a screen blank but for its last pixel or
+// wholly blank, at each depth; and its size stays that of one compression of the whole.
+TEST(PictureFile, BlankTopRoundTrips) {
+    uint32_t rgb_of[256];
+    test_palette(rgb_of);
+    struct Case { int width, height, largest, blank_rows; };
+    for (Case c : {Case{640, 350, 15, 0}, Case{640, 350, 15, 25}, Case{640, 350, 15, 26}, Case{640, 350, 15, 27},
+                   Case{640, 350, 15, 283}, Case{640, 350, 15, 349}, Case{640, 350, 0, 350}, Case{640, 350, 15, 350},
+                   Case{720, 348, 1, 300}, Case{320, 200, 3, 199}, Case{321, 200, 255, 150}, Case{1280, 700, 15, 566},
+                   Case{1, 20000, 1, 19999}, Case{8193, 3, 200, 2}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " up to " + std::to_string(c.largest) +
+                     ", blank rows " + std::to_string(c.blank_rows));
+        std::vector<uint8_t> pixels = test_picture(c.width, c.height, c.largest);
+        const size_t blank = static_cast<size_t>(c.width) * static_cast<size_t>(c.blank_rows);
+        std::fill(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(std::min(blank, pixels.size() - 1)), 0);
+        if (c.blank_rows == c.height && c.largest == 0) pixels.back() = 0;
+        const std::string path = temp_path("blank_top.png");
+        EXPECT_EQ(wrong_after_round_trip(c.width, c.height, pixels, rgb_of, path), 0);
+        if (c.largest != 15 || c.width % 2) continue;
+        // Against the 4-bit rows compressed whole at the same level.
+        const size_t row = static_cast<size_t>(c.width) / 2 + 1;
+        std::vector<uint8_t> raw(row * static_cast<size_t>(c.height));
+        for (size_t y = 0; y < static_cast<size_t>(c.height); y++)
+            for (size_t x = 0; x + 1 < row; x++)
+                raw[y * row + 1 + x] = static_cast<uint8_t>(pixels[y * (row - 1) * 2 + 2 * x] << 4 | pixels[y * (row - 1) * 2 + 2 * x + 1]);
+        libdeflate_compressor* whole = libdeflate_alloc_compressor(1);
+        std::vector<uint8_t> packed(libdeflate_zlib_compress_bound(whole, raw.size()));
+        const size_t whole_size = libdeflate_zlib_compress(whole, raw.data(), raw.size(), packed.data(), packed.size());
+        libdeflate_free_compressor(whole);
+        const std::string png = read_file(path);
+        const size_t idat = png.find("IDAT");
+        ASSERT_NE(idat, std::string::npos);
+        size_t idat_size = 0;
+        for (size_t i = idat - 4; i < idat; i++) idat_size = idat_size << 8 | static_cast<uint8_t>(png[i]);
+        EXPECT_LE(idat_size, whole_size + 48) << "whole: " << whole_size;
     }
 }
 

@@ -242,8 +242,8 @@ long console_read_line(char** line, std::size_t* capacity) {
     if (!front_end.next_event || !grow_line_buffer(line, capacity, 1)) return -1;
     (*line)[0] = '\0';
     Editor ed{line, capacity};
-    echo_row = machine.text_row;
-    echo_col = machine.text_col;
+    echo_row = machine_text_row();
+    echo_col = machine_text_col();
     echo_last_col = machine.win_col2;
     echo_end_col = 0;
     echo_first = 0;
@@ -283,7 +283,7 @@ long console_read_line(char** line, std::size_t* capacity) {
 
 long console_wait_key() {
     if (!front_end.next_event) return 0;
-    show_cursor(machine.text_row, machine.text_col);
+    show_cursor(machine_text_row(), machine_text_col());
     if (front_end.key_wait) front_end.key_wait(true);
     long key = PC_INPUT_INTERRUPTED;
     for (bool waiting = true; waiting;) {

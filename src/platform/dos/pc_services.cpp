@@ -106,7 +106,7 @@ namespace {
             if (call_log_file) std::fflush(call_log_file);
             n = console_read_line(line, capacity);
         } else {
-            if (front_end.input_cursor) front_end.input_cursor(machine.text_row, machine.text_col);
+            if (front_end.input_cursor) front_end.input_cursor(machine_text_row(), machine_text_col());
             n = pc_input_line(line, capacity);
             if (front_end.input_cursor) front_end.input_cursor(0, 0);
         }

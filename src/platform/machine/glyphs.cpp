@@ -20,11 +20,14 @@ namespace {
 
 constexpr int HEIGHTS[3] = {8, 14, 16};
 
+// The tables are plain zero-filled storage, not members of an object built at start: a run
+// pays for the pages of only the glyphs and the one height of masks it uses.
+uint8_t glyph_rows[3][256][MAX_CELL_HEIGHT];
+GlyphMasks glyph_masks[3];
 struct State {
     bool tried = false, ok = false;
+    bool masked[3] = {};   // glyph_masks[s] made
     std::string error;
-    uint8_t glyph[3][256][MAX_CELL_HEIGHT]{};
-    GlyphMasks masks[3]{};
 };
 State state;
 
@@ -39,16 +42,16 @@ constexpr auto ROW_MASKS = [] {
     return masks;
 }();
 
-// The drawing masks of every glyph.
-void make_masks() {
-    for (int s = 0; s < 3; s++)
-        for (int ch = 0; ch < 256; ch++)
-            for (int r = 0; r < HEIGHTS[s]; r++) {
-                const uint8_t bits = state.glyph[s][ch][r];
-                state.masks[s].row[ch][r] = ROW_MASKS[bits];
-                // Line-drawing characters continue into the 9th column, as on the MDA and VGA.
-                state.masks[s].ninth[ch][r] = ch >= 0xC0 && ch <= 0xDF && (bits & 1) ? 0xFF : 0;
-            }
+// The drawing masks of every glyph of height slot s.
+void make_masks(int s) {
+    for (int ch = 0; ch < 256; ch++)
+        for (int r = 0; r < HEIGHTS[s]; r++) {
+            const uint8_t bits = glyph_rows[s][ch][r];
+            glyph_masks[s].row[ch][r] = ROW_MASKS[bits];
+            // Line-drawing characters continue into the 9th column, as on the MDA and VGA.
+            glyph_masks[s].ninth[ch][r] = ch >= 0xC0 && ch <= 0xDF && (bits & 1) ? 0xFF : 0;
+        }
+    state.masked[s] = true;
 }
 
 #ifndef ZYP_EMBEDDED_FONTS
@@ -250,7 +253,7 @@ bool build(std::string& error) {
             for (int o = 0; o < 3 && !found[s][ch]; o++)
                 for (const Psf& font : fonts[ORDER[s][o]])
                     if (const uint8_t* g = psf_glyph(font, ch)) {
-                        rescale(g, font.height, state.glyph[s][ch], h);
+                        rescale(g, font.height, glyph_rows[s][ch], h);
                         found[s][ch] = true;
                         break;
                     }
@@ -267,7 +270,7 @@ bool build(std::string& error) {
                 for (uint32_t cp : candidates(CP437[ch])) {
                     auto it = uni.find(cp);
                     if (it == uni.end() || empty(it->second.data(), UNIFONT_ROWS)) continue;
-                    rescale(it->second.data(), UNIFONT_ROWS, state.glyph[s][ch], HEIGHTS[s]);
+                    rescale(it->second.data(), UNIFONT_ROWS, glyph_rows[s][ch], HEIGHTS[s]);
                     found[s][ch] = true;
                     break;
                 }
@@ -282,7 +285,6 @@ bool build(std::string& error) {
                 }
             }
     }
-    make_masks();
     return true;
 }
 #else
@@ -291,8 +293,7 @@ bool build(std::string& error) {
 extern "C" const uint8_t font_table[3][256][MAX_CELL_HEIGHT];
 
 bool build(std::string&) {
-    std::memcpy(state.glyph, font_table, sizeof state.glyph);
-    make_masks();
+    std::memcpy(glyph_rows, font_table, sizeof glyph_rows);
     return true;
 }
 #endif
@@ -317,12 +318,15 @@ const uint8_t* glyphs_bitmap(int cell_height, uint8_t ch) {
     const int s = height_slot(cell_height);
     if (s < 0) return nullptr;
     ensure_loaded();
-    return state.glyph[s][ch];
+    return glyph_rows[s][ch];
 }
 
 const GlyphMasks* glyphs_masks(int cell_height) {
     const int s = height_slot(cell_height);
     if (s < 0) return nullptr;
-    ensure_loaded();
-    return &state.masks[s];
+    if (!state.masked[s]) {
+        ensure_loaded();
+        make_masks(s);
+    }
+    return &glyph_masks[s];
 }

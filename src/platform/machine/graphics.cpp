@@ -1,5 +1,6 @@
 // graphics.cpp: the graphics library operations on the emulated PC, each written to the call log.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "machine/adapters.h"
@@ -193,8 +194,7 @@ void _setfillmask(const unsigned char* mask) {
 void _clearscreen(int16_t area) {
     LOG("_clearscreen(%d)", area);
     if (machine_in_graphics()) framebuffer_clear();
-    machine.text_row = machine.win_row1;
-    machine.text_col = machine.win_col1;
+    machine.text_at = rccoord{1, 1};
 }
 
 xycoord _moveto(int16_t x, int16_t y) {
@@ -213,10 +213,18 @@ int16_t _lineto(int16_t x, int16_t y) {
     return 1;
 }
 
+namespace {
+[[gnu::noinline]] int16_t log_setpixel(int16_t x, int16_t y) {
+    call_log("_setpixel(%d, %d)", x, y);
+    return raster_pixel(x, y, drawing_color());
+}
+}  // namespace
+
+// Outside the clip region, or in a text mode: -1 and nothing drawn. Logged by a tail call, so
+// the common path saves no registers.
 int16_t _setpixel(int16_t x, int16_t y) {
-    LOG("_setpixel(%d, %d)", x, y);
-    // Outside the clip region, or in a text mode: -1 and nothing drawn.
-    return static_cast<int16_t>(raster_pixel(x, y, drawing_color()));
+    if (call_log_file) return log_setpixel(x, y);
+    return raster_pixel(x, y, drawing_color());
 }
 
 int16_t _rectangle(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -255,12 +263,7 @@ void _settextwindow(int16_t row1, int16_t col1, int16_t row2, int16_t col2) {
     const int rows = machine.info.text_rows, cols = machine.info.text_cols;
     int r1 = std::clamp<int>(row1, 1, rows), r2 = std::clamp<int>(row2, 1, rows);
     int c1 = std::clamp<int>(col1, 1, cols), c2 = std::clamp<int>(col2, 1, cols);
-    machine.win_row1 = std::min(r1, r2);
-    machine.win_row2 = std::max(r1, r2);
-    machine.win_col1 = std::min(c1, c2);
-    machine.win_col2 = std::max(c1, c2);
-    machine.text_row = machine.win_row1;
-    machine.text_col = machine.win_col1;
+    machine_set_text_window(std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2));
 }
 
 namespace {
@@ -271,36 +274,48 @@ namespace {
 }  // namespace
 
 rccoord _settextposition(int16_t row, int16_t col) {
-    const int row1 = machine.win_row1, col1 = machine.win_col1;
-    rccoord previous;
-    previous.row = static_cast<int16_t>(machine.text_row - row1 + 1);
-    previous.col = static_cast<int16_t>(machine.text_col - col1 + 1);
-    machine.text_row = std::min(std::max<int>(row1 + row - 1, row1), machine.win_row2);
-    machine.text_col = std::min(std::max<int>(col1 + col - 1, col1), machine.win_col2);
+    const rccoord previous = machine.text_at;
+    const uint32_t r = static_cast<uint32_t>(std::min(std::max<int>(row, 1), machine.win_rows));
+    const uint32_t c = static_cast<uint32_t>(std::min(std::max<int>(col, 1), machine.win_cols));
+    machine.text_at = std::bit_cast<rccoord>(r | c << 16);
     // Logged last and by a tail call, so the common path saves no registers.
     if (call_log_file) return log_settextposition(row, col, previous);
     return previous;
 }
 
 namespace {
+// Characters past the window's right edge are cut; the position stops one past the edge.
+[[gnu::noinline]] void outtext_at_large(const char* text) {
+    const int room = machine.win_cols - machine.text_at.col + 1;
+    if (room <= 0) return;
+    const int n = machine_in_graphics()
+                      ? text_cells_put_string(machine_text_col() - 1, machine_text_row() - 1,
+                                              reinterpret_cast<const unsigned char*>(text), room,
+                                              static_cast<uint8_t>(machine.text_color))
+                      : text_cells_text_length(text, room);
+    machine.text_at = rccoord{machine.text_at.row, static_cast<int16_t>(machine.text_at.col + n)};
+}
+
 [[gnu::noinline]] void log_outtext(const char* text) {
     std::fprintf(call_log_file, "%u _outtext(", machine_clock());
     call_log_quoted(call_log_file, text);
     std::fputs(")\n", call_log_file);
+    outtext_at_large(text);
 }
 }  // namespace
 
+// Put after every input line into the status rows: the common case calls nothing, and the
+// others are tail calls, so it saves no registers. (In a text mode the quick put declines.)
 void _outtext(const char* text) {
-    if (call_log_file) log_outtext(text);
-    // Characters past the window's right edge are cut; the position stops one past the edge.
-    const int room = machine.win_col2 - machine.text_col + 1;
-    if (room <= 0) return;
-    const int n = machine_in_graphics()
-                      ? text_cells_put_string(machine.text_col - 1, machine.text_row - 1,
-                                        reinterpret_cast<const unsigned char*>(text), room,
-                                        static_cast<uint8_t>(machine.text_color))
-                      : text_cells_text_length(text, room);
-    machine.text_col += n;
+    if (call_log_file) return log_outtext(text);
+    const rccoord at = machine.text_at;
+    const uint32_t cell = std::bit_cast<uint32_t>(at) + machine.win_cell;
+    const int n = text_cells_put_string_quickly(static_cast<int>(cell >> 16), static_cast<int>(cell & 0xFFFF),
+                                                reinterpret_cast<const unsigned char*>(text),
+                                                machine.win_cols - at.col + 1, static_cast<uint8_t>(machine.text_color));
+    if (n < 0) return outtext_at_large(text);
+    // The column is the word's upper half: the word is stored whole (see machine.h).
+    machine.text_at = std::bit_cast<rccoord>(std::bit_cast<uint32_t>(at) + (static_cast<uint32_t>(n) << 16));
 }
 
 int16_t _displaycursor(int16_t on) {

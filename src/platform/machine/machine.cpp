@@ -133,10 +133,7 @@ void machine_set_mode(int mode) {
     machine.pos_x = machine.pos_y = 0;
     machine.line_style = 0xFFFF;
     std::memset(machine.fill_mask, 0xFF, sizeof machine.fill_mask);
-    machine.win_row1 = machine.win_col1 = 1;
-    machine.win_row2 = m->text_rows;
-    machine.win_col2 = m->text_cols;
-    machine.text_row = machine.text_col = 1;
+    machine_set_text_window(1, 1, m->text_rows, m->text_cols);
     machine.cursor_on = false;
     text_cells_lay_out(m->cell_height);
     machine.screen_serial++;

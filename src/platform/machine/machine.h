@@ -2,7 +2,9 @@
 // video mode, palette, drawing and text state, clock and ports (the pixels: framebuffer.h).
 #pragma once
 
+#include <bit>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -42,14 +44,15 @@ struct Machine {
     int16_t pos_x = 0, pos_y = 0;         // graphics position
     uint16_t line_style = 0xFFFF;
     uint8_t fill_mask[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    // Text window, screen based; held as int, as the text position is, for the arithmetic of
+    // Text window, screen based, and its rows and columns; held as int for the arithmetic of
     // the calls made after every input line.
     int win_row1 = 1, win_col1 = 1, win_row2 = 25, win_col2 = 80;
-    // Text position, screen based. Kept apart by the cursor flag: _outtext stores the column
-    // alone, and a later load of both as one word would wait for that store to retire.
-    int text_row = 1;
+    int win_rows = 25, win_cols = 80;
+    uint32_t win_cell = 0u - 0x10001u;    // text_at as a word plus this: the 0-based cell, column high
+    // Text position in the window, 1-based, as _settextposition returns it: loaded and stored
+    // whole (a column moved is added into the whole word, so the next load finds it at once).
+    rccoord text_at{1, 1};
     bool cursor_on = false;
-    int text_col = 1;
     uint64_t screen_serial = 0;           // bumped by every change of the picture
 
     // Clock and ports.
@@ -62,6 +65,25 @@ struct Machine {
 };
 
 extern Machine machine;
+
+// text_at is taken as a word with the row in its lower half.
+static_assert(std::endian::native == std::endian::little && offsetof(rccoord, col) == 2);
+
+// The text position, screen based.
+inline int machine_text_row() { return machine.win_row1 + machine.text_at.row - 1; }
+inline int machine_text_col() { return machine.win_col1 + machine.text_at.col - 1; }
+// Sets the text window (screen based, already inside the screen's cells) and puts the text
+// position at its start.
+inline void machine_set_text_window(int row1, int col1, int row2, int col2) {
+    machine.win_row1 = row1;
+    machine.win_col1 = col1;
+    machine.win_row2 = row2;
+    machine.win_col2 = col2;
+    machine.win_rows = row2 - row1 + 1;
+    machine.win_cols = col2 - col1 + 1;
+    machine.win_cell = (static_cast<uint32_t>(col1 - 1) << 16) + static_cast<uint32_t>(row1 - 1) - 0x10001u;
+    machine.text_at = rccoord{1, 1};
+}
 
 // The phosphors of a monochrome monitor (0x00RRGGBB at full brightness), in the order of the
 // --tint names: white; P1 green (525 nm); P3 amber (602 nm); P4 page white at x 0.270,

@@ -11,6 +11,7 @@
 #include "machine/machine.h"
 
 TextRows text_rows;
+TextCells text_cells;
 
 namespace {
 
@@ -23,86 +24,82 @@ struct Cell {
 };
 Cell cells[MAX_TEXT_ROWS + 1][MAX_TEXT_COLUMNS + 1];
 
-// Characters put but not yet drawn. A row's waiting cells are a range of columns; while they
-// all have one colour (the status rows always do) the colour is kept once for the range, so a
-// run of text is one copy. A second colour spreads the colours into a plane of their own, with
-// a mark per waiting cell.
-// A row of characters is padded past its last column so that a 16-byte piece stored or read
-// at any column, or just past the last, stays inside it; a power of two, for the indexing.
-constexpr int WANTED_STRIDE = std::bit_ceil(static_cast<unsigned>(MAX_TEXT_COLUMNS + 1 + 16));
-alignas(16) uint8_t wanted_ch[MAX_TEXT_ROWS][WANTED_STRIDE];
+// Characters put but not yet drawn (text_cells.row). A row's waiting cells are a range of
+// columns; while they all have one colour (the status rows always do) the colour is kept once
+// for the range, so a run of text is one copy. A second colour spreads the colours into a plane
+// of their own, with a mark per waiting cell. Blanking a status row (BLANK_TEXT) mostly moves
+// the bounds of its written columns and stores nothing.
 uint8_t wanted_color[MAX_TEXT_ROWS][MAX_TEXT_COLUMNS + 1];
 uint8_t wanted_mark[MAX_TEXT_ROWS][MAX_TEXT_COLUMNS + 1];
-struct Waiting {
-    uint8_t lo, hi;  // columns lo <= col < hi
-    uint8_t color;   // of them all, unless mixed
-    bool mixed;
-};
-Waiting waiting[MAX_TEXT_ROWS];
-// The columns lo <= col < hi whose characters are in wanted_ch; every other column's is a
-// blank (none are written when lo >= hi). Blanking a status row (BLANK_TEXT) mostly moves these
-// bounds and stores nothing.
-struct Written {
-    uint8_t lo, hi;
-};
-Written written[MAX_TEXT_ROWS];
 
-// Columns col..col+n-1 (n > 0) of a row are about to be stored in wanted_ch; a gap between them
-// and the columns written so far is filled with the blanks it stands for.
+// Columns col..col+n-1 (n > 0) of a row are about to be stored in text_cells.wanted; a gap
+// between them and the columns written so far is filled with the blanks it stands for.
 inline void note_written(int row, int col, int n) {
-    Written& w = written[row];
+    TextRowCells& w = text_cells.row[row];
+    uint8_t* wanted = text_cells.wanted[row];
     const int hi = col + n;
     if (w.lo >= w.hi) {
-        w = Written{static_cast<uint8_t>(col), static_cast<uint8_t>(hi)};
+        w.lo = static_cast<uint8_t>(col);
+        w.hi = static_cast<uint8_t>(hi);
         return;
     }
     if (col < w.lo) {
-        if (hi < w.lo) std::memset(&wanted_ch[row][hi], ' ', static_cast<size_t>(w.lo - hi));
+        if (hi < w.lo) std::memset(&wanted[hi], ' ', static_cast<size_t>(w.lo - hi));
         w.lo = static_cast<uint8_t>(col);
     }
     if (hi > w.hi) {
-        if (col > w.hi) std::memset(&wanted_ch[row][w.hi], ' ', static_cast<size_t>(col - w.hi));
+        if (col > w.hi) std::memset(&wanted[w.hi], ' ', static_cast<size_t>(col - w.hi));
         w.hi = static_cast<uint8_t>(hi);
     }
 }
 
 // The character wanted in a row's column.
 inline uint8_t wanted_at(int row, int col) {
-    return col >= written[row].lo && col < written[row].hi ? wanted_ch[row][col] : ' ';
+    const TextRowCells& w = text_cells.row[row];
+    return col >= w.lo && col < w.hi ? text_cells.wanted[row][col] : ' ';
 }
 
 // A second colour in a row's waiting cells (rare): the colours and marks go per cell. Returns n.
 [[gnu::noinline]] int wait_mixed(int col, int row, int n, uint8_t color) {
-    Waiting& w = waiting[row];
+    TextRowCells& w = text_cells.row[row];
     if (!w.mixed) {
-        std::memset(&wanted_color[row][w.lo], w.color, w.hi - w.lo);
-        std::memset(&wanted_mark[row][w.lo], 1, w.hi - w.lo);
+        std::memset(&wanted_color[row][w.wait_lo], static_cast<uint8_t>(w.wait_color), w.wait_hi - w.wait_lo);
+        std::memset(&wanted_mark[row][w.wait_lo], 1, w.wait_hi - w.wait_lo);
         w.mixed = true;
+        w.wait_color = TEXT_COLORS_MIXED;
     }
     std::memset(&wanted_color[row][col], color, static_cast<size_t>(n));
     std::memset(&wanted_mark[row][col], 1, static_cast<size_t>(n));
-    w.lo = static_cast<uint8_t>(std::min<int>(w.lo, col));
-    w.hi = static_cast<uint8_t>(std::max<int>(w.hi, col + n));
+    w.wait_lo = static_cast<uint8_t>(std::min<int>(w.wait_lo, col));
+    w.wait_hi = static_cast<uint8_t>(std::max<int>(w.wait_hi, col + n));
     return n;
 }
 
-// Notes that n > 0 characters inside the grid, already in wanted_ch, wait; returns n (the rare
-// case returns by a tail call, so the common path saves no registers).
+// Only cells col <= c < hi wait, in one colour.
+inline void wait_alone(TextRowCells& w, int col, int hi, uint8_t color) {
+    w.wait_lo = static_cast<uint8_t>(col);
+    w.wait_hi = static_cast<uint8_t>(hi);
+    w.wait_color = color;
+    w.mixed = false;
+}
+
+// Notes that n > 0 characters inside the grid, already in text_cells.wanted, wait; returns n (the
+// rare case returns by a tail call, so the common path saves no registers).
 inline int wait_cells(int col, int row, int n, uint8_t color) {
     machine.screen_serial++;
-    Waiting& w = waiting[row];
+    TextRowCells& w = text_cells.row[row];
     const int hi = col + n;
     if (!text_rows.pending[row]) {
-        w = Waiting{static_cast<uint8_t>(col), static_cast<uint8_t>(hi), color, false};
+        wait_alone(w, col, hi, color);
         text_rows.pending[row] = 1;
         text_rows.any_pending = true;
-    } else if (!w.mixed && w.color == color && col <= w.hi && hi >= w.lo) {
-        if (col < w.lo) w.lo = static_cast<uint8_t>(col);
-        if (hi > w.hi) w.hi = static_cast<uint8_t>(hi);
-    } else if (col <= w.lo && hi >= w.hi) {
+    } else if (w.wait_color == color && col <= w.wait_hi && hi >= w.wait_lo) {
+        if (col < w.wait_lo) w.wait_lo = static_cast<uint8_t>(col);
+        if (hi > w.wait_hi) w.wait_hi = static_cast<uint8_t>(hi);
+    } else if (col <= w.wait_lo && hi >= w.wait_hi) {
         // Everything waiting is overwritten (a status row blanked in a new colour).
-        if (w.mixed) std::memset(&wanted_mark[row][w.lo], 0, w.hi - w.lo);
-        w = Waiting{static_cast<uint8_t>(col), static_cast<uint8_t>(hi), color, false};
+        if (w.mixed) std::memset(&wanted_mark[row][w.wait_lo], 0, w.wait_hi - w.wait_lo);
+        wait_alone(w, col, hi, color);
     } else {
         return wait_mixed(col, row, n, color);
     }
@@ -119,10 +116,9 @@ void text_cells_lay_out(int cell_height) {
 void text_cells_forget() {
     std::memset(cells, 0, sizeof cells);
     std::memset(wanted_mark, 0, sizeof wanted_mark);
-    std::memset(waiting, 0, sizeof waiting);
+    for (TextRowCells& w : text_cells.row) w = TextRowCells{0, 0, 0, 0, TEXT_COLORS_MIXED, false};
     std::memset(text_rows.pending, 0, sizeof text_rows.pending);
     text_rows.any_pending = false;
-    std::memset(written, 0, sizeof written);
 }
 
 void text_cells_put(int col, int row, uint8_t ch, uint8_t color) {
@@ -131,7 +127,7 @@ void text_cells_put(int col, int row, uint8_t ch, uint8_t color) {
         return;
     }
     note_written(row, col, 1);
-    wanted_ch[row][col] = ch;
+    text_cells.wanted[row][col] = ch;
     wait_cells(col, row, 1, color);
 }
 
@@ -177,7 +173,7 @@ namespace {
     }
     if (n > 0) {
         note_written(row, col, n);
-        std::memcpy(&wanted_ch[row][col], text, static_cast<size_t>(n));
+        std::memcpy(&text_cells.wanted[row][col], text, static_cast<size_t>(n));
         wait_cells(col, row, n, color);
     }
     return n;
@@ -188,7 +184,7 @@ namespace {
 // n > 0 blanks from col on in a row inside the grid: the written columns shrink to those left
 // on one side; blanks are stored only when written columns stay on both.
 int put_blanks(int col, int row, int n, uint8_t color) {
-    Written& w = written[row];
+    TextRowCells& w = text_cells.row[row];
     const int lo = std::max<int>(col, w.lo), hi = std::min(col + n, static_cast<int>(w.hi));
     if (lo < hi) {
         if (lo == w.lo)
@@ -196,16 +192,14 @@ int put_blanks(int col, int row, int n, uint8_t color) {
         else if (hi == w.hi)
             w.hi = static_cast<uint8_t>(lo);
         else
-            std::memset(&wanted_ch[row][lo], ' ', static_cast<size_t>(hi - lo));
+            std::memset(&text_cells.wanted[row][lo], ' ', static_cast<size_t>(hi - lo));
     }
     return wait_cells(col, row, n, color);
 }
 }  // namespace
 
-namespace {
-// text_cells_put_string for any text inside the grid or out of it.
-[[gnu::noinline, gnu::no_sanitize_address]] int put_string(int col, int row, const unsigned char* text, int limit,
-                                                           uint8_t color) {
+[[gnu::no_sanitize_address]] int text_cells_put_string(int col, int row, const unsigned char* text, int limit,
+                                                       uint8_t color) {
     // The blanks of the status rows, known by their address.
     const std::size_t blank_offset = static_cast<std::size_t>(reinterpret_cast<uintptr_t>(text) -
                                                               reinterpret_cast<uintptr_t>(BLANK_TEXT));
@@ -223,7 +217,7 @@ namespace {
     // Measured and copied in one pass, 16 bytes at a time; the last piece is merged into what
     // the row holds, since the cells after the text may be waiting too. The text may lie at any
     // address: its alignment was measured to make no difference.
-    uint8_t* to = &wanted_ch[row][col];
+    uint8_t* to = &text_cells.wanted[row][col];
     const unsigned char* from = text;
     const unsigned char* const end = text + limit;
     bytes16 v = bytes16_load(from);
@@ -244,59 +238,19 @@ namespace {
     return wait_cells(col, row, n, color);
 }
 
-// Whether n cells from col on in a row already wait in color, so that putting them again only
-// changes their characters.
-inline bool waiting_in(int col, int row, int n, uint8_t color) {
-    const Waiting w = waiting[row];
-    return text_rows.pending[row] && !w.mixed && w.color == color && col >= w.lo && col + n <= w.hi;
-}
-}  // namespace
-
-[[gnu::no_sanitize_address]] int text_cells_put_string(int col, int row, const unsigned char* text, int limit, uint8_t color) {
-    // What the status rows put after every input line, taken first with as little as can be:
-    // the blanks that clear a row, and a text shorter than 16 bytes, into cells already
-    // waiting in their colour. Anything else is put_string's.
-    const std::size_t blank_offset = static_cast<std::size_t>(reinterpret_cast<uintptr_t>(text) -
-                                                              reinterpret_cast<uintptr_t>(BLANK_TEXT));
-    if (static_cast<unsigned>(row) >= MAX_TEXT_ROWS || static_cast<unsigned>(col) > MAX_TEXT_COLUMNS ||
-        limit > MAX_TEXT_COLUMNS + 1 - col)
-        return put_string(col, row, text, limit, color);
-    Written& w = written[row];
-    if (blank_offset < sizeof BLANK_TEXT - 1) {
-        // Blanks over all the written columns: none are written after them.
-        const int n = std::min(static_cast<int>(sizeof BLANK_TEXT - 1 - blank_offset), limit);
-        if (n <= 0 || col > w.lo || col + n < w.hi || !waiting_in(col, row, n, color))
-            return put_string(col, row, text, limit, color);
-        w = Written{0, 0};
-        machine.screen_serial++;
-        return n;
-    }
-    // A piece read past the text stays in its page.
-    if (limit <= 0 || (reinterpret_cast<uintptr_t>(text) & 4095) > 4096 - 16)
-        return put_string(col, row, text, limit, color);
-    const bytes16 v = bytes16_load(text);
-    const unsigned zeros = bytes16_eq_mask(v, bytes16_zero());
-    const int n = zeros ? count_trailing_zeros(zeros) : 16;
-    // Into no written columns, or inside them.
-    if (n == 0 || n >= limit || n == 16 || !(w.lo >= w.hi || (col >= w.lo && col + n <= w.hi)) ||
-        !waiting_in(col, row, n, color))
-        return put_string(col, row, text, limit, color);
-    store_first_bytes(&wanted_ch[row][col], v, n);
-    if (w.lo >= w.hi) w = Written{static_cast<uint8_t>(col), static_cast<uint8_t>(col + n)};
-    machine.screen_serial++;
-    return n;
-}
-
 void text_cells_flush_row(int row) {
     if (row < 0 || row >= MAX_TEXT_ROWS || !text_rows.pending[row]) return;
     text_rows.pending[row] = 0;
-    Waiting& w = waiting[row];
+    TextRowCells& w = text_cells.row[row];
+    const uint16_t color = w.wait_color;
+    w.wait_color = TEXT_COLORS_MIXED;
     if (!w.mixed) {
-        for (int col = w.lo; col < w.hi; col++) text_cells_draw(col, row, wanted_at(row, col), w.color);
+        for (int col = w.wait_lo; col < w.wait_hi; col++)
+            text_cells_draw(col, row, wanted_at(row, col), static_cast<uint8_t>(color));
         return;
     }
     w.mixed = false;
-    for (int col = w.lo; col < w.hi; col++) {
+    for (int col = w.wait_lo; col < w.wait_hi; col++) {
         if (!wanted_mark[row][col]) continue;
         wanted_mark[row][col] = 0;
         text_cells_draw(col, row, wanted_at(row, col), wanted_color[row][col]);

@@ -191,9 +191,12 @@ bool link_and_rename(OutputFile* out, std::string* error) {
     if (!out->named_temp) {
         char self[64];
         std::snprintf(self, sizeof self, "/proc/self/fd/%d", out->fd);
-        // A new target is linked in place; one that exists needs a name to rename from.
-        if (linkat(AT_FDCWD, self, AT_FDCWD, out->target, AT_SYMLINK_FOLLOW) == 0) return true;
-        if (errno != EEXIST) return fail(error);
+        // A new target is linked in place; one that exists needs a name to rename from (one
+        // known to be there at the open is not tried in place: that link would fail).
+        if (!out->replacing) {
+            if (linkat(AT_FDCWD, self, AT_FDCWD, out->target, AT_SYMLINK_FOLLOW) == 0) return true;
+            if (errno != EEXIST) return fail(error);
+        }
         for (int tries = 0;; tries++) {
             if (!copy_path(out->temp, temp_name(out->target))) return fail(error);
             if (linkat(AT_FDCWD, self, AT_FDCWD, out->temp, AT_SYMLINK_FOLLOW) == 0) break;
@@ -243,6 +246,7 @@ bool output_open(OutputFile* out, const char* path, std::string* error, bool liv
     struct stat st;
     const bool replacing = stat(out->target, &st) == 0;
     if (replacing && access(out->target, W_OK) != 0) return fail(error);
+    out->replacing = replacing;
     std::string name;
     out->fd = create_temp(folder_of(target), target, &out->named_temp, &name);
     if (out->fd < 0) return fail(error);
@@ -327,7 +331,7 @@ bool output_commit(OutputFile* out, std::string* error) {
 void output_abandon(OutputFile* out) {
     close_output(out);
     if (out->named_temp) unlink(out->temp);
-    out->named_temp = false;
+    out->named_temp = out->replacing = false;
     out->kind = KIND_NONE;
     out->target_fd = -1;
     out->target[0] = out->temp[0] = '\0';

@@ -15,6 +15,7 @@ struct OutputFile {
     int kind = 0;                 // how it is committed (output_file.cpp)
     int target_fd = -1;           // a target that is one of the process's descriptors
     bool named_temp = false;      // the temporary file has a name (no O_TMPFILE here)
+    bool replacing = false;       // the target was there when it was opened
     char target[PATH_MAX] = "";   // the file finally written: symbolic links followed
     char temp[PATH_MAX] = "";
 };
