@@ -2,7 +2,9 @@
 // headless Chromium against the native headless zyp, by turns, A B A B, each with its fastest
 // driver: the native program as a process (as bench/run.sh times it), the page timed inside
 // itself from the Run (its script handed to the page's run worker) to the run's end, both with
-// --headless --adapter=ega and the PNG written. Then the sizes of what the page loads.
+// --headless --adapter=ega and the PNG written; and the dots five times over (1,000,000 lines),
+// a run long enough to meet the yields a page makes every 40 ms when its interpreter runs on its
+// own thread. Then the sizes of what the page loads.
 // Usage: node bench/web_bench.mjs [RUNS [DIST...]]   (after scripts/web.sh --test, which installs
 // puppeteer-core). Each DIST (default build-web/dist) is a built page, in a browser of its own,
 // taking its turn after the native run: pages built at other commits are compared by turns too.
@@ -19,6 +21,7 @@ const runs = Number(process.argv[2] || 7);
 const dists = process.argv.length > 3 ? process.argv.slice(3).map((d) => path.resolve(d)) : [DIST];
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zyp-web-bench-'));
 execFileSync('python3', [path.join(root, 'bench/gen_scenes.py'), dir, '--only', 'dots,mixed']);
+fs.writeFileSync(path.join(dir, 'dots5.zyp'), fs.readFileSync(path.join(dir, 'dots.zyp'), 'utf8').repeat(5));
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[s.length >> 1]; };
 const spread = (xs) => `${Math.min(...xs).toFixed(2)}-${Math.max(...xs).toFixed(2)}`;
@@ -59,7 +62,7 @@ try {
   const named = dists.length > 1;
   console.log(`| scene |${named ? ' page |' : ''} native s | page s | page / native | by turns | by turns, all |`);
   console.log(`|---|${named ? '---|' : ''}---:|---:|---:|---:|---|`);
-  for (const scene of ['dots', 'mixed']) {
+  for (const scene of ['dots', 'mixed', 'dots5']) {
     const script = fs.readFileSync(path.join(dir, `${scene}.zyp`), 'utf8');
     for (const page of pages) await load(page, script);
     nativeSeconds(scene);

@@ -591,7 +591,11 @@
         break;
       case 'speaker': speaker(m.hz); break;
       case 'keyWait': onKeyWait(m.waiting); break;
-      case 'done': if (runEnded) runEnded(m); runEnded = null; break;
+      case 'done':
+        if (m.frame) present(m.frame);
+        if (runEnded) runEnded(m);
+        runEnded = null;
+        break;
       case 'answer': asked.get(m.id)(m.value); asked.delete(m.id); break;
       default: break;
     }

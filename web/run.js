@@ -53,11 +53,11 @@ function shownWidth(fullWidth) {
   return k >= 1 ? { shown: k * fullWidth, view: '0x0' } : { shown: w, view: `${w}x${w * 3 / 4}` };
 }
 
-// A frame for the page: the screen as shown, with its colours, the input cursor and its row.
-function present() {
-  if (!Z) return;
+// A frame for the page: the screen as shown, with its colours, the input cursor and its row;
+// null before any graphics mode was set.
+function frame() {
   let s = screenWords();
-  if (!s) return;
+  if (!s) return null;
   const fit = shownWidth(s.i32[s.base + S.fullW]);
   if (fit.view !== view) {
     view = fit.view;
@@ -71,15 +71,22 @@ function present() {
   const cursor = word(S.cursorW) > 0
     ? { x: word(S.cursorX), y: word(S.cursorY), w: word(S.cursorW), h: word(S.cursorH), rgb: s.u32[s.base + S.cursorRgb] }
     : null;
+  return { width: w, height: h, shown: fit.shown, pixels, rgb, cursor, inputRow: word(S.inputRow) };
+}
+const frameBuffers = (f) => (f ? [f.pixels.buffer, f.rgb.buffer] : []);
+
+function present() {
+  if (!Z) return;
+  const f = frame();
+  if (!f) return;
   flush();
-  postMessage({ type: 'frame', width: w, height: h, shown: fit.shown, pixels, rgb, cursor,
-                inputRow: word(S.inputRow) }, [pixels.buffer, rgb.buffer]);
+  postMessage(Object.assign({ type: 'frame' }, f), frameBuffers(f));
 }
 
 // One run: the script written (or none, for the prompt), the outputs of the last removed.
 async function run(job) {
   for (const f of job.remove) if (exists(f)) Z.FS.unlink(f);
-  if (job.script) Z.FS.writeFile(job.script.path, job.script.bytes);
+  if (job.script) Z.FS.writeFile(job.script.path, job.script.bytes, { canOwn: true });   // the message's own copy
   if (job.place) place = job.place;
   const { argv, free } = zypArgv(Z, job.args);
   Z._zyp_web_run_start(job.headless ? 1 : 0);
@@ -90,9 +97,10 @@ async function run(job) {
   } finally {
     running = false;
     free();
-    present();
+    // The last picture comes with the word of the run's end, in one message.
+    const f = frame();
     flush();
-    postMessage({ type: 'done', status, wav: exists(job.wav) });
+    postMessage({ type: 'done', status, wav: exists(job.wav), frame: f }, frameBuffers(f));
   }
 }
 
