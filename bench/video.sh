@@ -10,7 +10,8 @@
 #    (median of BENCH_RUNS runs), and the same for the demo with a silent 75 ms tone after every
 #    line (the shortest wait a script can make), which moves the clock as a pace does;
 #  - the peak memory of a 3840x2160 MP4 at 60 fps, for a run of 5 s and one of 15 s.
-# Environment: BENCH_RUNS (default 9), BENCH_PAIRS (default 31), BENCH_NO_DEPS=1 (skip installing).
+# Environment: BENCH_RUNS (default 9), BENCH_PAIRS (default 31), BENCH_NO_DEPS=1 (skip installing),
+# BENCH_BEFORE=path/to/zyp (an earlier build, its rows first in the first table, by turns too).
 set -e
 cd "$(dirname "$0")/.."
 RUNS=${BENCH_RUNS:-9}
@@ -70,9 +71,12 @@ EOF
 echo "| script, no pace ($PAIRS pairs) | with --video=.mp4 | without | added (quartiles) | ratio |"
 echo "|---|---:|---:|---:|---:|"
 for s in dots blank-end empty; do
-  row=$(by_turns $TWO "$B/zyp" --headless --adapter=ega --png="$OUT/a.png" --video="$OUT/$s.mp4" "$OUT/$s.zyp" \
-    -- $TWO "$B/zyp" --headless --adapter=ega --png="$OUT/b.png" "$OUT/$s.zyp")
-  echo "| $s ($(wc -l <"$OUT/$s.zyp") lines) | $row |"
+  for z in ${BENCH_BEFORE:+"$BENCH_BEFORE"} "$B/zyp"; do
+    row=$(by_turns $TWO "$z" --headless --adapter=ega --png="$OUT/a.png" --video="$OUT/$s.mp4" "$OUT/$s.zyp" \
+      -- $TWO "$z" --headless --adapter=ega --png="$OUT/b.png" "$OUT/$s.zyp")
+    [ "$z" = "$B/zyp" ] && who="" || who=", before"
+    echo "| $s ($(wc -l <"$OUT/$s.zyp") lines)$who | $row |"
+  done
 done
 echo
 echo "| video | its length | made in | length / time |"
