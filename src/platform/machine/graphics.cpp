@@ -1,6 +1,5 @@
 // graphics.cpp: the graphics library operations on the emulated PC, each written to the call log.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "machine/adapters.h"
@@ -277,7 +276,7 @@ rccoord _settextposition(int16_t row, int16_t col) {
     const rccoord previous = machine.text_at;
     const uint32_t r = static_cast<uint32_t>(std::min(std::max<int>(row, 1), machine.win_rows));
     const uint32_t c = static_cast<uint32_t>(std::min(std::max<int>(col, 1), machine.win_cols));
-    machine.text_at = std::bit_cast<rccoord>(r | c << 16);
+    machine.text_at = __builtin_bit_cast(rccoord, r | c << 16);
     // Logged last and by a tail call, so the common path saves no registers.
     if (call_log_file) return log_settextposition(row, col, previous);
     return previous;
@@ -309,13 +308,14 @@ namespace {
 void _outtext(const char* text) {
     if (call_log_file) return log_outtext(text);
     const rccoord at = machine.text_at;
-    const uint32_t cell = std::bit_cast<uint32_t>(at) + machine.win_cell;
+    const uint32_t cell = __builtin_bit_cast(uint32_t, at) + machine.win_cell;
     const int n = text_cells_put_string_quickly(static_cast<int>(cell >> 16), static_cast<int>(cell & 0xFFFF),
                                                 reinterpret_cast<const unsigned char*>(text),
                                                 machine.win_cols - at.col + 1, static_cast<uint8_t>(machine.text_color));
     if (n < 0) return outtext_at_large(text);
-    // The column is the word's upper half: the word is stored whole (see machine.h).
-    machine.text_at = std::bit_cast<rccoord>(std::bit_cast<uint32_t>(at) + (static_cast<uint32_t>(n) << 16));
+    // The column is the word's upper half: the word is stored whole (see machine.h). The
+    // compilers' bit cast, as std::bit_cast is not in every C++ library (the page's lacks it).
+    machine.text_at = __builtin_bit_cast(rccoord, __builtin_bit_cast(uint32_t, at) + (static_cast<uint32_t>(n) << 16));
 }
 
 int16_t _displaycursor(int16_t on) {
