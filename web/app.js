@@ -1,6 +1,7 @@
-// app.js: the page around zyp.wasm: runs the zyp command on the emulated PC, draws its screen
-// on the canvas, hands it the keyboard, plays its speaker, and keeps the editor, the examples,
-// the downloads and the share link. The program and the PC are zyp.wasm's; this only presents.
+// app.js: the page around zyp.wasm: runs the zyp command on the emulated PC in the run worker
+// (run.js), draws the screen it sends on the canvas, hands it the keyboard, plays its speaker,
+// and keeps the editor, the examples, the downloads and the share link. The program and the PC
+// are zyp.wasm's; this only presents.
 'use strict';
 
 (() => {
@@ -8,9 +9,10 @@
   const canvas = $('canvas'), context = canvas.getContext('2d', { alpha: false });
   let editor = null;            // the script's editor (editor/editor.js), made at the start
   const SCRIPT_DIR = '/scripts';
-  const RUN_WAV = '/run.wav', RUN_PNG = '/run.png', SCREEN_PNG = '/screen.png';
+  const RUN_WAV = '/run.wav', RUN_PNG = '/run.png';
 
-  let Z = null;                 // the module
+  let pc = null;                // the run worker, where the module runs
+  let tables = null;            // the module's fixed tables, from the worker (run.js)
   let running = null;           // {kind: 'prompt' | 'script', done: Promise}
   let scriptName = 'script.zyp';
   let stderrLines = [];         // of the run in progress
@@ -26,89 +28,73 @@
 
   // ---- the screen ----
 
-  // WebScreen (web_front_end.cpp), in 32-bit words.
-  const S = { pixels: 0, width: 1, height: 2, scaled: 3, shownW: 4, shownH: 5, rgb: 6,
-              cursorX: 262, cursorY: 263, cursorW: 264, cursorH: 265, cursorRgb: 266, inputRow: 267,
-              fullW: 269, fullH: 270 };
-  let image = null;
-  let fullSize = '';            // the 4:3 picture's own size the screen was laid out for
+  let image = null, inputRow = 0;
+  const send = (message) => pc.postMessage(message);
 
-  function screenWords() {
-    const at = Z._zyp_web_screen();
-    return at ? { base: at >> 2, u32: Z.HEAPU32, i32: Z.HEAP32 } : null;
-  }
-
-  // The screen in its place: by whole multiples of the 4:3 picture where it fits, else one
-  // screen pixel mapped to each of the place's device pixels (zyp_web_view), so that no
-  // one-pixel line is lost to the browser's scaling.
-  function layOut() {
-    const s = screenWords();
-    if (!s) return;
-    const fw = s.i32[s.base + S.fullW], fh = s.i32[s.base + S.fullH];
-    fullSize = `${fw}x${fh}`;
+  // The screen's place on the page, in device pixels: the worker fits the screen to it.
+  function place() {
     const box = $('screen').getBoundingClientRect(), ratio = window.devicePixelRatio || 1;
-    let w = Math.floor(Math.min(box.width * ratio, box.height * ratio * 4 / 3) / 4) * 4;
-    if (w <= 0) return;
-    let k = Math.floor(w / fw);
-    if (k >= 1) {
-      Z._zyp_web_view(0, 0);
-      w = k * fw;
-    } else {
-      Z._zyp_web_view(w, w * 3 / 4);
-    }
-    canvas.style.width = `${w / ratio}px`;
-    canvas.style.height = `${w * 3 / 4 / ratio}px`;
+    return { width: box.width * ratio, height: box.height * ratio };
   }
 
-  function present() {
-    let s = screenWords();
-    if (!s) return;
-    if (`${s.i32[s.base + S.fullW]}x${s.i32[s.base + S.fullH]}` !== fullSize) {
-      layOut();
-      s = screenWords();
-    }
-    const word = (k) => s.i32[s.base + k];
-    const w = word(S.shownW), h = word(S.shownH);
+  // A frame from the worker: the screen as shown (indexes and their colours), the cursor, and
+  // the screen's size on the page (device pixels; 0: as it was).
+  function present(f) {
+    inputRow = f.inputRow;
+    const w = f.width, h = f.height;
     if (canvas.width !== w || canvas.height !== h || !image) {
       canvas.width = w;
       canvas.height = h;
       image = context.createImageData(w, h);
     }
+    if (f.shown > 0) {
+      const ratio = window.devicePixelRatio || 1;
+      const width = `${f.shown / ratio}px`, height = `${f.shown * 3 / 4 / ratio}px`;
+      if (canvas.style.width !== width || canvas.style.height !== height) {
+        canvas.style.width = width;
+        canvas.style.height = height;
+      }
+    }
     const lut = new Uint32Array(256);
     for (let i = 0; i < 256; i++) {
-      const rgb = s.u32[s.base + S.rgb + i];
+      const rgb = f.rgb[i];
       lut[i] = 0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
     }
-    const scaled = Z.HEAPU8.subarray(s.u32[s.base + S.scaled], s.u32[s.base + S.scaled] + w * h);
-    const out = new Uint32Array(image.data.buffer);
+    const scaled = f.pixels, out = new Uint32Array(image.data.buffer);
     for (let i = 0; i < w * h; i++) out[i] = lut[scaled[i]];
     context.putImageData(image, 0, 0);
-    if (word(S.cursorW) > 0) {
-      const rgb = s.u32[s.base + S.cursorRgb];
-      context.fillStyle = `rgb(${rgb >> 16 & 255},${rgb >> 8 & 255},${rgb & 255})`;
-      context.fillRect(word(S.cursorX), word(S.cursorY), word(S.cursorW), word(S.cursorH));
+    const c = f.cursor;
+    if (c) {
+      context.fillStyle = `rgb(${c.rgb >> 16 & 255},${c.rgb >> 8 & 255},${c.rgb & 255})`;
+      context.fillRect(c.x, c.y, c.w, c.h);
       // The editable element behind the prompt follows the cursor (a phone scrolls to it).
       const scale = canvas.clientWidth / w;
-      typing.style.left = `${canvas.offsetLeft + word(S.cursorX) * scale}px`;
-      typing.style.top = `${canvas.offsetTop + word(S.cursorY) * scale}px`;
+      typing.style.left = `${canvas.offsetLeft + c.x * scale}px`;
+      typing.style.top = `${canvas.offsetTop + c.y * scale}px`;
     }
   }
-  new ResizeObserver(() => { if (Z) { layOut(); present(); } }).observe($('screen'));
+  new ResizeObserver(() => { if (pc) send({ type: 'place', place: place() }); }).observe($('screen'));
+
+  // Questions to the worker, answered once the module can (at a run's next yield at most).
+  let askId = 0;
+  const asked = new Map();
+  function ask(what, extra) {
+    const id = ++askId;
+    send(Object.assign({ type: 'ask', id, what }, extra || {}));
+    return new Promise((resolve) => asked.set(id, resolve));
+  }
 
   // The picture as the program holds it: indexes and the colour of each (for the tests).
-  function screen() {
-    const s = screenWords();
-    if (!s) return null;
-    const w = s.i32[s.base + S.width], h = s.i32[s.base + S.height], at = s.u32[s.base + S.pixels];
-    return { width: w, height: h, pixels: Array.from(Z.HEAPU8.subarray(at, at + w * h)),
-             rgb: Array.from(s.u32.subarray(s.base + S.rgb, s.base + S.rgb + 256)) };
+  async function screen() {
+    const s = await ask('screen');
+    return s && { width: s.width, height: s.height, pixels: Array.from(s.pixels), rgb: Array.from(s.rgb) };
   }
 
   // ---- sound: a square wave following the speaker, once the user has touched the page ----
 
   let audio = null, oscillator = null, gain = null, wantedHz = 0, cone = null, coneOn = null;
   function startAudio() {
-    if (audio || !window.AudioContext || !Z) return;   // the filters take their figures from the module
+    if (audio || !window.AudioContext || !tables) return;   // the filters take their figures from the module
     audio = new AudioContext();
     oscillator = audio.createOscillator();
     oscillator.type = 'square';
@@ -116,9 +102,9 @@
     gain.gain.value = 0;
     // The small speaker's cone as the native --speaker=cone has it, by the module's figures
     // (Web Audio's Q is in dB).
-    const q = (i) => 20 * Math.log10(Z._zyp_web_cone(i));
-    const high = new BiquadFilterNode(audio, { type: 'highpass', frequency: Z._zyp_web_cone(0), Q: q(1) });
-    const low = new BiquadFilterNode(audio, { type: 'lowpass', frequency: Z._zyp_web_cone(2), Q: q(3) });
+    const q = (i) => 20 * Math.log10(tables.cone[i]);
+    const high = new BiquadFilterNode(audio, { type: 'highpass', frequency: tables.cone[0], Q: q(1) });
+    const low = new BiquadFilterNode(audio, { type: 'lowpass', frequency: tables.cone[2], Q: q(3) });
     high.connect(low).connect(gain);
     cone = high;
     gain.connect(audio.destination);
@@ -147,16 +133,12 @@
   // ---- the keyboard: BIOS codes as the window makes them (window.cpp) ----
 
   // The module's key table, by KeyboardEvent.code.
-  const biosCode = (e) => withCString(e.code, (at) => Z._zyp_web_bios_code(at, e.shiftKey ? 1 : 0, e.ctrlKey ? 1 : 0));
-
-  // The module's exports are called directly, never through ccall: while main waits, ccall
-  // would take over its pending return (Asyncify) and the page would hang.
-  function withCString(text, f) {
-    const n = Z.lengthBytesUTF8(text) + 1, at = Z._malloc(n);
-    Z.stringToUTF8(text, at, n);
-    try { return f(at); } finally { Z._free(at); }
-  }
-  const typeText = (text) => withCString(text, (at) => Z._zyp_web_text(at));
+  const biosCode = (e) => {
+    const codes = Object.hasOwn(tables.keys, e.code) ? tables.keys[e.code] : null;
+    return codes ? codes[(e.shiftKey ? 1 : 0) + (e.ctrlKey ? 2 : 0)] : 0;
+  };
+  const typeText = (text) => send({ type: 'text', text });
+  const pressKey = (code, shift) => send({ type: 'key', code, shift: !!shift });
 
   // Whether the prompt waits for a typed line: then Tab is the program's (Escape, then Tab,
   // still leaves the screen); otherwise Tab moves on through the page.
@@ -164,7 +146,7 @@
   let escaped = false;
 
   function onScreenKey(e) {
-    if (!Z || e.metaKey || e.altKey || e.key === 'F11' || e.key === 'F12') return;
+    if (!tables || e.metaKey || e.altKey || e.key === 'F11' || e.key === 'F12') return;
     if (e.key === 'Tab' && (escaped || !lineAwaited())) {
       escaped = false;
       return;
@@ -181,7 +163,7 @@
     const code = biosCode(e);
     if (!code) return;   // a phone's keyboard sends no codes: its text comes as input
     e.preventDefault();
-    Z._zyp_web_key(code, e.shiftKey ? 1 : 0);
+    pressKey(code, e.shiftKey);
     if (e.key.length === 1 && !e.ctrlKey) typeText(e.key);
   }
   canvas.addEventListener('keydown', onScreenKey);
@@ -206,9 +188,9 @@
       const text = e.data ?? (e.dataTransfer ? e.dataTransfer.getData('text/plain') : '');
       if (text) typeText(text.replace(/\r\n?/g, '\n'));
     } else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') {
-      Z._zyp_web_key(0x1C0D, 0);
+      pressKey(0x1C0D);
     } else if (e.inputType === 'deleteContentBackward') {
-      Z._zyp_web_key(0x0E08, 0);
+      pressKey(0x0E08);
     }
   });
   canvas.addEventListener('pointerdown', (e) => {
@@ -218,14 +200,10 @@
     } else {
       canvas.focus();
     }
-    if (Z && !running) startPrompt();
+    if (tables && !running) startPrompt();
   });
 
   // ---- runs: each is the zyp command, its options and its script ----
-
-  function exists(path) {
-    try { Z.FS.stat(path); return true; } catch (e) { return false; }
-  }
 
   const INTRO = 'demo.zyp', INTRO_PACE_MS = 90;
   const SETTINGS = ['adapter', 'monitor', 'tint', 'speaker', 'encoding', 'clock'];
@@ -246,38 +224,38 @@
     if (o.encoding && o.encoding !== 'auto') args.push(`--encoding=${o.encoding}`);
     if (o.pace) args.push(`--pace=${o.pace}`);
     const headless = script !== null && o.clock === 'virtual';
+    const job = { type: 'run', args, headless, wav: RUN_WAV, remove: [], script: null, place: place() };
     if (script !== null) {
       args.push(`--audio=${RUN_WAV}`);
       if (headless) args.push('--headless', `--png=${RUN_PNG}`);
-      for (const f of [RUN_WAV, RUN_PNG]) if (exists(f)) Z.FS.unlink(f);
+      job.remove = [RUN_WAV, RUN_PNG];
       // By its name alone, as the warnings name it.
       const name = o.name || scriptName;
-      Z.FS.writeFile(`${SCRIPT_DIR}/${name}`, typeof script === 'string' ? new TextEncoder().encode(script) : script);
+      job.script = { path: `${SCRIPT_DIR}/${name}`,
+                     bytes: typeof script === 'string' ? new TextEncoder().encode(script) : script };
       args.push(name);
     }
     const kind = script === null ? 'prompt' : 'script';
     stderrLines = [];
     keyWaiting = false;
-    const { argv, free } = zypArgv(Z, args);
-    Z._zyp_web_run_start(headless ? 1 : 0);
-    const done = Promise.resolve(Z.ccall('main', 'number', ['number', 'number'], [args.length, argv], { async: true }))
-      .then((status) => {
-        free();
-        keyWaiting = false;
-        present();
-        const result = { status, kind, warnings: warningsOf(stderrLines), messages: stderrLines.slice() };
-        if (kind === 'script') showWarnings(result.warnings);
-        running = null;
-        $('stop').disabled = true;
-        $('download-wav').disabled = !exists(RUN_WAV);
-        return result;
-      });
+    send(job);
+    const done = new Promise((resolve) => { runEnded = resolve; }).then(({ status, wav }) => {
+      keyWaiting = false;
+      const result = { status, kind, warnings: warningsOf(stderrLines), messages: stderrLines.slice() };
+      if (kind === 'script') showWarnings(result.warnings);
+      running = null;
+      $('stop').disabled = true;
+      $('download-wav').disabled = !wav;
+      return result;
+    });
     running = { kind, done, settings: o };
     $('stop').disabled = false;
     stateText(kind === 'prompt' ? 'Type at the ZYP> prompt' : `Running ${o.name || scriptName}`);
     $('hint').textContent = '';
     return done;
   }
+
+  let runEnded = null;   // resolves the run in progress with the worker's word that it ended
 
   // The key wait: the script's input has ended and its picture stands until a key.
   let keyWaiting = false;
@@ -304,7 +282,7 @@
   // Runs one after another: whatever runs is interrupted first.
   function queue(start) {
     queued++;
-    if (running) Z._zyp_web_interrupt();
+    if (running) interrupt();
     const previous = running ? running.done : Promise.resolve();
     chain = chain.then(() => previous).then(start);
     return chain;
@@ -329,7 +307,7 @@
     if (!running) return;
     if (running.kind === 'prompt' && ['adapter', 'monitor', 'tint', 'encoding'].includes(what)) {
       const prompt = running.done, ticket = queued;
-      Z._zyp_web_interrupt();
+      interrupt();
       prompt.then(() => { if (queued === ticket) startPrompt(); });
       log(`The prompt starts again with ${what} ${e.target.value || 'usual'}`);
     } else if (what !== 'speaker') {
@@ -338,11 +316,14 @@
   }
   for (const k of SETTINGS) $(k).addEventListener('change', settingChanged);
 
-  // Stop: the interrupt, as Ctrl-C; the prompt comes back.
+  // The interrupt, as Ctrl-C: the run ends in order, its outputs written.
+  const interrupt = () => send({ type: 'interrupt' });
+
+  // Stop: the interrupt; the prompt comes back.
   function stop() {
     if (!running) return Promise.resolve(null);
     const stopped = running.done, ticket = queued;
-    Z._zyp_web_interrupt();
+    interrupt();
     // The prompt comes back unless a run was asked for meanwhile.
     return stopped.then((result) => { if (queued === ticket) startPrompt(); return result; });
   }
@@ -461,7 +442,7 @@
     }
     if (!cp437) {
       cp437 = new Uint16Array(256);
-      for (let i = 0; i < 256; i++) cp437[i] = i < 0x80 ? i : Z._zyp_web_cp437(i);
+      cp437.set(tables.cp437);
     }
     let text = '';
     const units = new Uint16Array(0x8000);
@@ -505,17 +486,16 @@
   }
 
   // The screen now as a PNG, by the same writer as --png (the last picture once a run is over).
-  function screenshot() {
-    if (!withCString(SCREEN_PNG, (at) => Z._zyp_web_screenshot(at))) return null;
-    return Z.FS.readFile(SCREEN_PNG);
-  }
-  $('download-png').addEventListener('click', () => {
-    const png = screenshot();
+  const screenshot = () => ask('screenshot');
+  const fileOf = (path) => ask('file', { path });
+  $('download-png').addEventListener('click', async () => {
+    const png = await screenshot();
     if (png) download(png, scriptName.replace(/\.zyp$/i, '') + '.png', 'image/png');
   });
   // The sound file of the last script run, as --audio writes it.
-  $('download-wav').addEventListener('click', () => {
-    if (exists(RUN_WAV)) download(Z.FS.readFile(RUN_WAV), scriptName.replace(/\.zyp$/i, '') + '.wav', 'audio/wav');
+  $('download-wav').addEventListener('click', async () => {
+    const wav = await fileOf(RUN_WAV);
+    if (wav) download(wav, scriptName.replace(/\.zyp$/i, '') + '.wav', 'audio/wav');
   });
 
   $('fullscreen').addEventListener('click', () => {
@@ -600,17 +580,32 @@
 
   // ---- start ----
 
+  // What the run worker says.
+  function fromWorker(e) {
+    const m = e.data;
+    switch (m.type) {
+      case 'frame': present(m); break;
+      case 'lines':
+        for (const [err, text] of m.lines) if (err) stderrLines.push(text);
+        log(m.lines.map((l) => l[1]).join('\n'));
+        break;
+      case 'speaker': speaker(m.hz); break;
+      case 'keyWait': onKeyWait(m.waiting); break;
+      case 'done': if (runEnded) runEnded(m); runEnded = null; break;
+      case 'answer': asked.get(m.id)(m.value); asked.delete(m.id); break;
+      default: break;
+    }
+  }
+
   async function start() {
-    Z = await createZyp({
-      print: (text) => log(text),
-      printErr: (text) => { stderrLines.push(text); log(text); },
-      zypPresent: present,
-      zypSpeaker: speaker,
-      zypKeyWait: onKeyWait,
+    pc = new Worker('run.js');
+    tables = await new Promise((resolve, reject) => {
+      pc.onmessage = (e) => { if (e.data.type === 'ready') resolve(e.data); };
+      pc.onerror = (e) => reject(new Error(`the run worker failed: ${e.message}`));
     });
-    Z.FS.mkdir(SCRIPT_DIR);
-    Z.FS.chdir(SCRIPT_DIR);
-    const reference = JSON.parse(Z.UTF8ToString(Z._zyp_reference_json()));
+    pc.onmessage = fromWorker;
+    send({ type: 'place', place: place() });
+    const reference = JSON.parse(tables.reference);
     worker = new Worker('lint.js');
     worker.onmessage = onLinted;
     editor = window.ZypEditor.createEditor({
@@ -690,12 +685,12 @@
     runEditor: runScript,   // the Run button
     stop, startPrompt, screen, screenshot, shareLink, loadExample,
     type: typeText,
-    key: (code) => Z._zyp_web_key(code, 0),
+    key: (code) => pressKey(code),
     state: () => (running ? running.kind : 'idle'),
-    // Whether the program waits for a line or a key.
-    awaiting: () => { const s = screenWords(); return !!s && s.i32[s.base + S.inputRow] > 0; },
+    // Whether the program waits for a line or a key (as the last frame showed).
+    awaiting: () => inputRow > 0,
     warnings: () => lastWarnings,
-    wav: () => (exists(RUN_WAV) ? Z.FS.readFile(RUN_WAV) : null),
-    png: () => (exists(RUN_PNG) ? Z.FS.readFile(RUN_PNG) : null),
+    wav: () => fileOf(RUN_WAV),
+    png: () => fileOf(RUN_PNG),
   };
 })();

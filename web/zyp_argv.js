@@ -1,5 +1,6 @@
 // zyp_argv.js: the zyp command's arguments laid out in the module's memory for main, shared by
-// the page (app.js) and its lint worker (lint.js). Returns the argv pointer and its free.
+// the page's two workers, the run worker (run.js) and the lint worker (lint.js). Returns the
+// argv pointer and its free.
 'use strict';
 function zypArgv(Z, args) {
   const pointers = args.map((a) => {

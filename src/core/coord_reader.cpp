@@ -92,14 +92,18 @@ void clear_pending_line() {
     if (pending_line) pending_line[0] = '\0';
 }
 
-bool take_pending_line() {
-    if (!pending()) return false;
+namespace {
+// Asked before every line read, and mostly with none pending: the move is kept apart.
+[[gnu::noinline]] bool move_pending_line() {
     std::size_t n = std::strlen(pending_line);
     if (!grow_line_buffer(&line_buffer, &line_buffer_capacity, n + 1)) return false;
     std::memcpy(line_buffer, pending_line, n + 1);
     pending_line[0] = '\0';
     return true;
 }
+}  // namespace
+
+bool take_pending_line() { return pending() && move_pending_line(); }
 
 void cmd_trace() {
     const char* word = take_word(&current_token, arg_text_2, "OFF", true);

@@ -7,7 +7,10 @@
 #include "convert.h"
 #include "resets.h"
 
-const char* const token_delimiters = " ,\t";
+namespace {
+constexpr char TOKEN_DELIMITERS[] = " ,\t";
+}  // namespace
+const char* const token_delimiters = TOKEN_DELIMITERS;
 char* current_token = nullptr;
 char* second_token = nullptr;
 char arg_text_1[ARG_TEXT_SIZE];
@@ -20,7 +23,20 @@ char* token_position = nullptr;   // where the next call without a text goes on
 // Each byte's class for a delimiter set, rebuilt only when another set is asked for: the NUL
 // ends both the skip and the token in the one test of each loop.
 enum : uint8_t { PART, DELIMITER, END };
+struct ByteClasses {
+    uint8_t of[256];
+};
+constexpr ByteClasses classes_for(const char* delimiters) {
+    ByteClasses c{};
+    for (const char* d = delimiters; *d; d++) c.of[static_cast<unsigned char>(*d)] = DELIMITER;
+    c.of[0] = END;
+    return c;
+}
+// The commands' own delimiters, known when compiling: most tokens are taken with them.
+constexpr ByteClasses TOKEN_CLASSES = classes_for(TOKEN_DELIMITERS);
+
 const uint8_t* classes_of(const char* delimiters) {
+    if (delimiters == TOKEN_DELIMITERS) return TOKEN_CLASSES.of;
     static const char* table_for = nullptr;
     static uint8_t byte_class[256];
     if (delimiters != table_for) {

@@ -31,6 +31,8 @@ int16_t trunc_to_int16(long double value) {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(static_cast<int64_t>(value))));
 }
 
+[[gnu::noinline]] int16_t trunc_single_far(float value) { return trunc_to_int16(value); }
+
 long double real_divide(long double a, long double b) {
     if (b == 0.0L) {
         fp_error = true;

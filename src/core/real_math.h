@@ -20,12 +20,15 @@ float to_single(long double value);
 // Truncates toward zero and keeps the low 16 bits; a value beyond the 64-bit range is an
 // invalid conversion and so an error (the result is then 0).
 int16_t trunc_to_int16(long double value);
+// trunc_to_int16 for a float outside the 32-bit range (out of line: its caller keeps no frame
+// for the long double).
+int16_t trunc_single_far(float value);
 // The same for a value already in single precision, the common case of scaled coordinates
 // (inline: a scaled coordinate is mostly inside 32 bits).
 inline int16_t trunc_single_to_int16(float value) {
     if (value < 2147483648.0f && value > -2147483648.0f)
         return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(static_cast<int32_t>(value))));
-    return trunc_to_int16(value);
+    return trunc_single_far(value);
 }
 // a / b; a zero divisor is an error (the result is then 0).
 long double real_divide(long double a, long double b);

@@ -14,12 +14,21 @@ namespace {
 // factor rounded to single precision, the product rounded again, then truncated: the
 // rounding of the product is what makes 1000 land on the last column. The product of a 16-bit
 // integer and a float is exact in double precision, so it is formed there.
+int16_t scale(int16_t v, float extent, double logical, float* cached_extent, float* cached_factor);
+
+// scale with a new extent: its factor is found first (out of line, so that the common scale
+// keeps no frame for the long double).
+[[gnu::noinline]] int16_t scale_anew(int16_t v, float extent, double logical, float* cached_extent,
+                                     float* cached_factor) {
+    *cached_factor = to_single(static_cast<double>(extent) / logical);
+    *cached_extent = extent;
+    return scale(v, extent, logical, cached_extent, cached_factor);
+}
+
 int16_t scale(int16_t v, float extent, double logical, float* cached_extent, float* cached_factor) {
-    if (extent != *cached_extent) {
-        *cached_factor = to_single(static_cast<double>(extent) / logical);
-        *cached_extent = extent;
-    }
-    const double product = static_cast<double>(v) * static_cast<double>(*cached_factor);
+    if (extent != *cached_extent) return scale_anew(v, extent, logical, cached_extent, cached_factor);
+    const float factor = *cached_factor;
+    const double product = static_cast<double>(v) * static_cast<double>(factor);
     if (!(std::fabs(product) < static_cast<double>(SINGLE_OVERFLOW))) {
         fp_error = true;
         return 0;

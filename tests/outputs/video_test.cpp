@@ -100,6 +100,29 @@ std::string differences(const std::string& a, const std::string& b, int width) {
            std::to_string(first / width) + ")";
 }
 
+// Whether every slice of the H.264 stream numbers its frame as the one before plus one, from 0
+// at each keyframe (every frame of ours is a reference frame), by FFmpeg's header trace.
+::testing::AssertionResult frame_numbers_count_up(const std::string& dir, const std::string& file) {
+    const std::string trace = output_of(dir, "ffmpeg -v trace -i '" + file + "' -map 0:v -c copy -bsf:v trace_headers "
+                                             "-f null - 2>&1 | grep -E 'trace_headers.* (nal_unit_type|frame_num|log2_max_frame_num_minus4) '");
+    std::istringstream in(trace);
+    std::string line;
+    long wrap = 0, type = 0, last = -1, slices = 0;
+    while (std::getline(in, line)) {
+        const long value = std::atol(line.c_str() + line.rfind('=') + 1);
+        if (line.find(" log2_max_frame_num_minus4 ") != std::string::npos) wrap = 1L << (value + 4);
+        if (line.find(" nal_unit_type ") != std::string::npos) type = value;
+        if (line.find(" frame_num ") == std::string::npos || wrap == 0) continue;
+        const long expected = type == 5 ? 0 : (last + 1) % wrap;
+        if (value != expected)
+            return ::testing::AssertionFailure() << "slice " << slices << ": frame_num " << value << ", not " << expected;
+        last = value;
+        slices++;
+    }
+    if (slices == 0) return ::testing::AssertionFailure() << "no slices traced";
+    return ::testing::AssertionSuccess();
+}
+
 double psnr(const std::string& a, const std::string& b) {
     double sum = 0;
     for (size_t i = 0; i < a.size(); i++) {
@@ -138,6 +161,45 @@ TEST(Video, FrameCountIsTheRunsLengthTimesTheRatePlusTheHeld) {
         ASSERT_GE(t0, 0);
         const long run_frames = ((end - t0) * c.fps + 999) / 1000;
         EXPECT_EQ(decoded_frames(r.dir, c.file), run_frames + 2 * c.fps) << t0 << " to " << end;
+    }
+}
+
+// The held seconds of an H.264 video, whose frames after the first few are written as copies
+// of the last one the encoder made: every one counted, decoded without a complaint, numbered
+// in its slice header, and the picture standing still through the second held second. Sizes of a whole number of macroblocks
+// and not, a row of held frames past x264's padding pattern of 32, and a run whose held frames
+// reach the encoder's keyframe at frame 250, where x264 codes every one.
+TEST(Video, HeldFramesAreEveryOneCountedAndStandStill) {
+    const struct {
+        const char* name;
+        const char* file;
+        const char* size;
+        int fps;
+        std::string script;
+    } cases[] = {
+        {"mp4", "v.mp4", "320x240", 30, ".fcircle\n.beep 0.5 440\n"},
+        {"mkv, not whole macroblocks", "v.mkv", "250x186", 25, ".fbox 10 10 600 300\n.beep 0.3 440\n.circle\n"},
+        {"one macroblock, 60 a second", "v.mp4", "16x16", 60, ".dot\n.beep 0.1 440\n"},
+        {"keyframe among the held", "v.mp4", "64x48", 30, ".fcircle\n.beep 2\n.beep 2\n.beep 2\n.beep 1.6\n.box\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = run_zyp(std::string("--headless --png=p.png --video-size=") + c.size +
+                                  " --fps=" + std::to_string(c.fps) + " --video=" + c.file,
+                              c.script);
+        ASSERT_EQ(r.status, 0) << r.err;
+        long t0, end;
+        run_span(r.log, &t0, &end);
+        const long frames = ((end - t0) * c.fps + 999) / 1000 + 2 * c.fps;
+        EXPECT_EQ(decoded_frames(r.dir, c.file), frames);
+        EXPECT_EQ(output_of(r.dir, std::string("ffmpeg -v error -i ") + c.file + " -f null - 2>&1"), "");
+        EXPECT_TRUE(frame_numbers_count_up(r.dir, c.file));
+        int w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(c.size, "%dx%d", &w, &h), 2);
+        const std::vector<std::string> pictures = decoded_pictures(r.dir, c.file, w, h);
+        ASSERT_EQ(static_cast<long>(pictures.size()), frames);
+        for (long i = frames - c.fps; i < frames; i++)
+            ASSERT_EQ(pictures[static_cast<size_t>(i)], pictures.back()) << "frame " << i;
     }
 }
 

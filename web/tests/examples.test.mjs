@@ -33,10 +33,11 @@ test('every example on vga, ega and cga draws in the page as natively', async ()
           const c = document.getElementById('canvas');
           const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
           const b64 = (bytes) => { let s = ''; for (const x of bytes) s += String.fromCharCode(x); return btoa(s); };
-          const s = window.zyp.screen();
+          const s = await window.zyp.screen();
           return { status: result.status, canvas: { w: c.width, h: c.height, rgba: b64(rgba) },
                    pixels: b64(s.pixels), rgb: s.rgb, width: s.width, height: s.height,
-                   png: b64(window.zyp.png()), download: b64(window.zyp.screenshot()), wav: b64(window.zyp.wav()) };
+                   png: b64(await window.zyp.png()), download: b64(await window.zyp.screenshot()),
+                   wav: b64(await window.zyp.wav()) };
         }, script, name, adapter);
         const bytes = (b64) => Buffer.from(b64, 'base64');
         assert.equal(got.width, expected.width, what);

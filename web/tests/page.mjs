@@ -28,8 +28,8 @@ export function serve(root = DIST) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-export async function openPage({ width = 1280, height = 800 } = {}) {
-  const server = await serve();
+export async function openPage({ width = 1280, height = 800, root = DIST } = {}) {
+  const server = await serve(root);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -73,8 +73,8 @@ export async function until(page, check, ms, what) {
 
 // Whether the page's screen is the native picture of script, index for index.
 export async function screenIs(page, expected) {
-  return page.evaluate((w, h, pixels, rgb) => {
-    const s = window.zyp.screen();
+  return page.evaluate(async (w, h, pixels, rgb) => {
+    const s = await window.zyp.screen();
     if (!s || s.width !== w || s.height !== h || rgb.some((c, i) => s.rgb[i] !== c)) return false;
     const want = atob(pixels);
     for (let i = 0; i < want.length; i++) if (s.pixels[i] !== want.charCodeAt(i)) return false;

@@ -31,6 +31,22 @@ test('a line typed at the prompt draws as the same line in a script', async () =
   await page.close();
 });
 
+// The run worker keeps the module across runs: a line typed at the prompt is in its history
+// after a script has run and Stop has brought the prompt back.
+test('the prompt keeps its history across runs', async () => {
+  const page = await site.open();
+  await typeBox(page, 'before the run');
+  await page.evaluate(() => window.zyp.run('.fcircle 500 320 150\n', { clock: 'virtual' }));
+  await page.evaluate(() => { window.zyp.startPrompt(); });
+  await until(page, () => window.zyp.state() === 'prompt' && window.zyp.awaiting(), 5000, 'the prompt again');
+  await page.focus('#canvas');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('Enter');
+  const expected = readPalettePng(nativeRun('.fbox 100 100 300 300\n', 'typed.zyp', 'vga').png);
+  await until(page, (p) => screenIs(p, expected), 5000, 'the box from the history');
+  await page.close();
+});
+
 test('Stop during a long tone ends the run and brings the prompt back', async () => {
   const page = await site.open();
   const started = Date.now();
@@ -208,7 +224,7 @@ test('a run on the virtual clock lets the page live, and Stop ends it meanwhile'
   await page.click('#stop');
   const png = await page.evaluate(async () => {
     await window.done;
-    return btoa(String.fromCharCode(...window.zyp.png()));
+    return btoa(String.fromCharCode(...await window.zyp.png()));
   });
   const picture = readPalettePng(Buffer.from(png, 'base64'));
   const middle = picture.pixels[(picture.height >> 1) * picture.width + (picture.width >> 1)];
@@ -281,7 +297,7 @@ test('a change of the PC at the prompt applies to it; the same example picked ag
   const page = await site.open();
   await until(page, () => window.zyp.state() === 'prompt' && window.zyp.awaiting(), 5000, 'the prompt');
   await page.select('#adapter', 'hgc');
-  await until(page, () => { const s = window.zyp.screen(); return s && s.width === 720 && window.zyp.awaiting(); }, 5000, 'the prompt on hgc');
+  await until(page, async () => { const s = await window.zyp.screen(); return s && s.width === 720 && window.zyp.awaiting(); }, 5000, 'the prompt on hgc');
   await page.evaluate(() => { window.zyp.run('.beep 2 440\n.beep 2 440\n', { clock: 'real' }); });
   await until(page, () => window.zyp.state() === 'script', 3000, 'the run');
   await page.select('#tint', 'amber');

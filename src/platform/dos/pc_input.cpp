@@ -269,28 +269,10 @@ void pc_input_from_memory(const char* data, std::size_t size) {
     if (size == 0) memory_data = nullptr, at_end = true;
 }
 
-long pc_input_line(char** line, std::size_t* capacity) {
-    // The common line: its newline within the next 32 bytes of the block and no Ctrl-Z before
-    // it, found with two compares and copied whole. Not while an interrupted line is held.
-    if (!slow_only && *capacity >= 32 && block_end - cursor >= 32) {
-        const bytes16 a = bytes16_load(cursor);
-        const bytes16 b = bytes16_load(cursor + 16);
-        const bytes16 nl = bytes16_splat('\n'), z = bytes16_splat(CTRL_Z);
-        const unsigned hits = bytes16_mask(bytes16_or(bytes16_eq(a, nl), bytes16_eq(a, z))) |
-                              bytes16_mask(bytes16_or(bytes16_eq(b, nl), bytes16_eq(b, z))) << 16;
-        if (hits) {
-            long k = count_trailing_zeros(hits);
-            if (cursor[k] == '\n') {
-                bytes16_store(*line, a);
-                bytes16_store(*line + 16, b);
-                cursor += k + 1;
-                if (k && (*line)[k - 1] == '\r') k--;
-                (*line)[k] = '\0';
-                line_number++;
-                return k;
-            }
-        }
-    }
+namespace {
+// pc_input_line for every line but the common one, kept apart so that the common one saves no
+// registers.
+[[gnu::noinline]] long input_line_at_large(char** line, std::size_t* capacity) {
     std::size_t length = held;
     held = 0;
     slow_only = decoding;
@@ -350,7 +332,32 @@ long pc_input_line(char** line, std::size_t* capacity) {
         }
     }
 }
+}  // namespace
 
+long pc_input_line(char** line, std::size_t* capacity) {
+    // The common line: its newline within the next 32 bytes of the block and no Ctrl-Z before
+    // it, found with two compares and copied whole. Not while an interrupted line is held.
+    if (!slow_only && *capacity >= 32 && block_end - cursor >= 32) {
+        const bytes16 a = bytes16_load(cursor);
+        const bytes16 b = bytes16_load(cursor + 16);
+        const bytes16 nl = bytes16_splat('\n'), z = bytes16_splat(CTRL_Z);
+        const unsigned hits = bytes16_mask(bytes16_or(bytes16_eq(a, nl), bytes16_eq(a, z))) |
+                              bytes16_mask(bytes16_or(bytes16_eq(b, nl), bytes16_eq(b, z))) << 16;
+        if (hits) {
+            long k = count_trailing_zeros(hits);
+            if (cursor[k] == '\n') {
+                bytes16_store(*line, a);
+                bytes16_store(*line + 16, b);
+                cursor += k + 1;
+                if (k && (*line)[k - 1] == '\r') k--;
+                (*line)[k] = '\0';
+                line_number++;
+                return k;
+            }
+        }
+    }
+    return input_line_at_large(line, capacity);
+}
 
 void pc_input_progress(uint64_t* read, uint64_t* total) {
     // What the lines read so far took: the block's unread bytes are not counted.

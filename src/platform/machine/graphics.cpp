@@ -1,6 +1,5 @@
 // graphics.cpp: the graphics library operations on the emulated PC, each written to the call log.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "machine/adapters.h"
@@ -213,10 +212,18 @@ int16_t _lineto(int16_t x, int16_t y) {
     return 1;
 }
 
+namespace {
+[[gnu::noinline]] int16_t log_setpixel(int16_t x, int16_t y) {
+    call_log("_setpixel(%d, %d)", x, y);
+    return raster_pixel(x, y, drawing_color());
+}
+}  // namespace
+
+// Outside the clip region, or in a text mode: -1 and nothing drawn. Logged by a tail call, so
+// the common path saves no registers.
 int16_t _setpixel(int16_t x, int16_t y) {
-    LOG("_setpixel(%d, %d)", x, y);
-    // Outside the clip region, or in a text mode: -1 and nothing drawn.
-    return static_cast<int16_t>(raster_pixel(x, y, drawing_color()));
+    if (call_log_file) return log_setpixel(x, y);
+    return raster_pixel(x, y, drawing_color());
 }
 
 int16_t _rectangle(int16_t control, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -269,7 +276,7 @@ rccoord _settextposition(int16_t row, int16_t col) {
     const rccoord previous = machine.text_at;
     const uint32_t r = static_cast<uint32_t>(std::min(std::max<int>(row, 1), machine.win_rows));
     const uint32_t c = static_cast<uint32_t>(std::min(std::max<int>(col, 1), machine.win_cols));
-    machine.text_at = std::bit_cast<rccoord>(r | c << 16);
+    machine.text_at = __builtin_bit_cast(rccoord, r | c << 16);
     // Logged last and by a tail call, so the common path saves no registers.
     if (call_log_file) return log_settextposition(row, col, previous);
     return previous;
@@ -301,12 +308,14 @@ namespace {
 void _outtext(const char* text) {
     if (call_log_file) return log_outtext(text);
     const rccoord at = machine.text_at;
-    const int n = text_cells_put_string_quickly(machine.win_col1 + at.col - 2, machine.win_row1 + at.row - 2,
+    const uint32_t cell = __builtin_bit_cast(uint32_t, at) + machine.win_cell;
+    const int n = text_cells_put_string_quickly(static_cast<int>(cell >> 16), static_cast<int>(cell & 0xFFFF),
                                                 reinterpret_cast<const unsigned char*>(text),
                                                 machine.win_cols - at.col + 1, static_cast<uint8_t>(machine.text_color));
     if (n < 0) return outtext_at_large(text);
-    // The column is the word's upper half: the word is stored whole (see machine.h).
-    machine.text_at = std::bit_cast<rccoord>(std::bit_cast<uint32_t>(at) + (static_cast<uint32_t>(n) << 16));
+    // The column is the word's upper half: the word is stored whole (see machine.h). The
+    // compilers' bit cast, as std::bit_cast is not in every C++ library (the page's lacks it).
+    machine.text_at = __builtin_bit_cast(rccoord, __builtin_bit_cast(uint32_t, at) + (static_cast<uint32_t>(n) << 16));
 }
 
 int16_t _displaycursor(int16_t on) {

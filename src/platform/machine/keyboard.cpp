@@ -58,6 +58,10 @@ uint16_t keyboard_bios_code_named(const char* code, bool shift, bool ctrl) {
     return 0;
 }
 
+const char* keyboard_key_name(int i) {
+    return i >= 0 && i < static_cast<int>(sizeof KEYS / sizeof KEYS[0]) ? KEYS[i].code : nullptr;
+}
+
 uint16_t keyboard_bios_code_of_char(unsigned char c) {
     const bool ctrl = c >= 1 && c <= 26;
     const unsigned char typed = ctrl ? static_cast<unsigned char>('a' + c - 1) : c;

@@ -2,7 +2,9 @@
 // video mode, palette, drawing and text state, clock and ports (the pixels: framebuffer.h).
 #pragma once
 
+#include <bit>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -46,6 +48,7 @@ struct Machine {
     // the calls made after every input line.
     int win_row1 = 1, win_col1 = 1, win_row2 = 25, win_col2 = 80;
     int win_rows = 25, win_cols = 80;
+    uint32_t win_cell = 0u - 0x10001u;    // text_at as a word plus this: the 0-based cell, column high
     // Text position in the window, 1-based, as _settextposition returns it: loaded and stored
     // whole (a column moved is added into the whole word, so the next load finds it at once).
     rccoord text_at{1, 1};
@@ -63,6 +66,9 @@ struct Machine {
 
 extern Machine machine;
 
+// text_at is taken as a word with the row in its lower half.
+static_assert(std::endian::native == std::endian::little && offsetof(rccoord, col) == 2);
+
 // The text position, screen based.
 inline int machine_text_row() { return machine.win_row1 + machine.text_at.row - 1; }
 inline int machine_text_col() { return machine.win_col1 + machine.text_at.col - 1; }
@@ -75,6 +81,7 @@ inline void machine_set_text_window(int row1, int col1, int row2, int col2) {
     machine.win_col2 = col2;
     machine.win_rows = row2 - row1 + 1;
     machine.win_cols = col2 - col1 + 1;
+    machine.win_cell = (static_cast<uint32_t>(col1 - 1) << 16) + static_cast<uint32_t>(row1 - 1) - 0x10001u;
     machine.text_at = rccoord{1, 1};
 }
 

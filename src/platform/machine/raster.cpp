@@ -280,12 +280,22 @@ void raster_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask) {
     fill_span(y, xa, xb, color, mask);
 }
 
-int raster_pixel(int x, int y, uint8_t color) {
+namespace {
+// raster_pixel on a row with text waiting, which is drawn first: kept apart, so that the common
+// pixel calls nothing and saves no registers.
+[[gnu::noinline]] int16_t pixel_over_text(int x, int y, uint8_t color) {
+    text_cells_flush_row(text_rows.of_y[y]);
+    return raster_pixel(x, y, color);
+}
+}  // namespace
+
+int16_t raster_pixel(int x, int y, uint8_t color) {
     const Rect r = visible();
     if (x < r.x1 || x > r.x2 || y < r.y1 || y > r.y2) return -1;
+    if (text_rows.pending[text_rows.of_y[y]]) return pixel_over_text(x, y, color);
     const RowWrite w(y);   // the pixel's old value includes any text waiting there
     uint8_t& pixel = w.row()[x];
-    const int previous = pixel;
+    const int16_t previous = pixel;
     pixel = color;
     return previous;
 }

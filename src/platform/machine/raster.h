@@ -11,7 +11,7 @@
 // (x mod 8, y mod 8) is set are written: mask[y & 7] bit (7 - (x & 7)); null means solid.
 void raster_span(int y, int xa, int xb, uint8_t color, const uint8_t* mask = nullptr);
 // One pixel; returns its previous index, or -1 outside the visible rectangle (nothing drawn).
-int raster_pixel(int x, int y, uint8_t color);
+int16_t raster_pixel(int x, int y, uint8_t color);
 // Bresenham line, both ends drawn. Coordinates may lie anywhere in the 16-bit range.
 void raster_line(int x0, int y0, int x1, int y1, uint8_t color);
 void raster_rectangle(bool fill, int x1, int y1, int x2, int y2, uint8_t color, const uint8_t* mask);

@@ -65,20 +65,18 @@ extern TextCells text_cells;
 // What the status rows put after every input line, with as little as can be: the blanks that
 // clear a row (BLANK_TEXT, known by its address) over all its written columns, and a text shorter
 // than 16 bytes into a row with none written, into cells already waiting in its colour. The
-// caller has 0 <= col. A row waits in no colour in a text mode (text_cells_forget).
+// caller has 0 <= col. A row waits in no colour in a text mode (text_cells_forget). What is
+// stored stays inside the waiting cells, and so inside the row, whatever the limit.
 [[gnu::no_sanitize_address]] inline int text_cells_put_string_quickly(int col, int row, const unsigned char* text,
                                                                       int limit, uint8_t color) {
-    // 0 < limit <= MAX_TEXT_COLUMNS + 1 - col, in one test.
-    if (static_cast<unsigned>(row) >= MAX_TEXT_ROWS ||
-        static_cast<unsigned>(limit - 1) > static_cast<unsigned>(MAX_TEXT_COLUMNS - col))
-        return -1;
+    if (static_cast<unsigned>(row) >= MAX_TEXT_ROWS) return -1;
     TextRowCells& r = text_cells.row[row];
     if (r.wait_color != color || col < r.wait_lo) return -1;
     const std::size_t blank = static_cast<std::size_t>(reinterpret_cast<uintptr_t>(text) -
                                                        reinterpret_cast<uintptr_t>(BLANK_TEXT));
     if (blank < sizeof BLANK_TEXT - 1) {
         const int n = std::min(static_cast<int>(sizeof BLANK_TEXT - 1 - blank), limit);
-        if (col > r.lo || col + n < r.hi || col + n > r.wait_hi) return -1;
+        if (n <= 0 || col > r.lo || col + n < r.hi || col + n > r.wait_hi) return -1;
         r.lo = r.hi = 0;
         machine.screen_serial++;
         return n;

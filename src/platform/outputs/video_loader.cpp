@@ -9,7 +9,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include "machine/machine.h"
 #include "outputs/output_file.h"
@@ -20,6 +22,7 @@ namespace {
 
 void* module = nullptr;
 decltype(&zyp_module_video_open) open_video = nullptr;
+decltype(&zyp_module_video_mux) start_muxer = nullptr;
 decltype(&zyp_module_video_clock) clock_moved = nullptr;
 decltype(&zyp_module_video_speaker) speaker = nullptr;
 decltype(&zyp_module_video_close) close_video = nullptr;
@@ -32,6 +35,7 @@ bool load(std::string* error) {
     if (!module)
         module = module_load_symbols("zyp_video",
                                      {{"zyp_module_video_open", &open_video},
+                                      {"zyp_module_video_mux", &start_muxer},
                                       {"zyp_module_video_clock", &clock_moved},
                                       {"zyp_module_video_speaker", &speaker},
                                       {"zyp_module_video_close", &close_video},
@@ -43,32 +47,56 @@ bool load(std::string* error) {
 // FFmpeg's libraries and the hundred under them take longer to load than many a whole run
 // (60 ms): they load, and the encoders start, on a thread of their own while the run goes on.
 // Nothing is asked of them before a graphics mode is set; from then on each call first waits
-// for the start to be over.
+// for the encoders' start to be over. The thread goes on to load the muxer and write the
+// file's header while the first frames are encoded (the module keeps their packets until then).
 pthread_t starter;
-bool starting = false;        // the thread is at work
+bool starting = false;        // the thread was started and is not joined yet
 bool asked = false;           // a start was asked for, and the video is not closed yet
+std::mutex start_lock;
+std::condition_variable start_over;
+bool encoders_started = false;   // under start_lock: the thread's first part is over
 bool start_ok = false;
 std::string start_error;
 VideoSettings start_settings;
 bool start_seekable = false;
+bool start_seen = false;      // the run's thread saw the encoders' start over
 bool tone_waiting = false;    // the speaker changed before the start was over
 uint32_t tone_ms = 0;
 double tone_hz = 0;
 
 void* start_in_background(void*) {
-    start_ok = load(&start_error) && open_video(output.fd, start_seekable, format, &start_settings, &start_error);
+    std::string error;
+    const bool ok = load(&error) && open_video(output.fd, start_seekable, format, &start_settings, &error);
+    {
+        const std::lock_guard<std::mutex> hold(start_lock);
+        start_ok = ok;
+        start_error = error;
+        encoders_started = true;
+    }
+    start_over.notify_all();
+    if (ok) start_muxer();
     return nullptr;
 }
 
-// Whether the video is open, once its start is over.
+// Whether the video is open, once its encoders' start is over.
 bool ready() {
-    if (starting) {
-        pthread_join(starter, nullptr);
-        starting = false;
+    if (starting && !start_seen) {
+        {
+            std::unique_lock<std::mutex> hold(start_lock);
+            start_over.wait(hold, [] { return encoders_started; });
+        }
+        start_seen = true;
         if (start_ok && tone_waiting) speaker(tone_ms, tone_hz);
         tone_waiting = false;
     }
     return start_ok;
+}
+
+// The thread's whole work over, the muxer's start included: before the module is reset.
+void settle() {
+    ready();
+    if (starting) pthread_join(starter, nullptr);
+    starting = false;
 }
 
 bool frames_due() { return machine_in_graphics() || screen_snapshot.taken; }
@@ -121,7 +149,8 @@ bool video_start(const VideoSettings& settings, std::string* error) {
     }
     start_settings = settings;
     start_seekable = seekable(output.fd);
-    start_ok = false;
+    start_ok = encoders_started = false;
+    start_seen = tone_waiting = false;
     start_error.clear();
     // The thread takes no signals: they stay the run's, delivered where it waits.
     sigset_t all, before;
@@ -139,7 +168,7 @@ bool video_is_open() { return asked; }
 
 void video_speaker(uint32_t ms, double hz) {
     if (!asked) return;
-    if (starting && !frames_due()) {
+    if (starting && !start_seen && !frames_due()) {
         tone_waiting = true, tone_ms = ms, tone_hz = hz;
         return;
     }
@@ -154,12 +183,15 @@ bool video_finish(uint32_t end_ms, bool* no_frames, std::string* error) {
     const bool open = was_asked && ready();
     start_ok = false;   // nothing more reaches the module, whatever still calls the hooks
     if (!open) {
+        settle();
         *error = was_asked ? start_error : "no video open";
         if (module) reset();
         output_abandon(&output);
         return false;
     }
-    if (!close_video(end_ms, no_frames, error)) {
+    const bool closed = close_video(end_ms, no_frames, error);
+    settle();   // the close waited for the muxer: at once
+    if (!closed) {
         if (output_stream_given_up()) *error = output_error_text(EPIPE);
         output_abandon(&output);
         return false;
@@ -171,7 +203,7 @@ bool video_commit(std::string* error) { return output_commit(&output, error); }
 
 void video_reset() {
     unhook();
-    ready();
+    settle();
     asked = start_ok = false;
     if (module) reset();
     output_abandon(&output);
@@ -179,7 +211,7 @@ void video_reset() {
 
 void video_drop() {
     unhook();
-    ready();   // a start still at work writes to the file: only at the run's beginning
+    settle();   // a start still at work writes to the file: only at the run's beginning
     asked = start_ok = false;   // nothing more reaches the module; the next video_create resets it
     output_abandon(&output);
 }

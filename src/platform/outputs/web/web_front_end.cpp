@@ -1,7 +1,8 @@
 // web_front_end.cpp: the screen presented on a web page's canvas, with the page's keyboard as
 // the PC's and its Web Audio as the speaker (the window module of the WebAssembly build). The
-// program yields to the browser whenever it waits, and while it runs flat out, so the page
-// lives; the page draws what zyp_web_screen hands it.
+// program runs in the page's run worker (web/run.js) and yields to its event loop whenever it
+// waits, and every BUSY_FRAME_MS while it runs flat out, so that the page's keys and Stop reach
+// it; the worker hands the page what zyp_web_screen holds.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -34,8 +35,8 @@ constexpr double FRAME_MS = PresentPace::FRAME_MS, BUSY_FRAME_MS = PresentPace::
 double now_ms() { return emscripten_get_now(); }
 
 // What the page draws: the screen as a 4:3 monitor shows it (monitor_scale), as indexes with
-// the colour of each, and the input cursor. Laid out for the page's reads: keep in step with
-// app.js.
+// the colour of each, and the input cursor. Laid out for the run worker's reads: keep in step
+// with web/run.js.
 struct WebScreen {
     const uint8_t* pixels;   // width * height indexes, as the picture file has them
     int32_t width, height;
@@ -135,9 +136,18 @@ double ms_until_due() {
     return due < 0 ? FRAME_MS : std::min(due, FRAME_MS);
 }
 
-// Hands control to the browser for ms: it draws, plays and delivers events meanwhile.
+// Hands the thread to its event loop for ms, which delivers the page's messages meanwhile.
+// For 0, one turn of the loop (Module.zypTurn), not a timer: a timer set from a timer's
+// callback waits 4 ms at least.
+EM_ASYNC_JS(void, web_sleep, (double ms), {
+    await new Promise((wake) => {
+        if (ms > 0 || !Module.zypTurn) setTimeout(wake, ms);
+        else Module.zypTurn(wake);
+    });
+});
+
 void yield(double ms) {
-    emscripten_sleep(static_cast<unsigned>(ms < 0 ? 0 : ms));
+    web_sleep(ms < 0 ? 0 : ms);
     last_yield = now_ms();
 }
 
@@ -171,8 +181,8 @@ FrontEndEvent on_next_event(bool timed, uint32_t deadline) {
     return got;
 }
 
-// Headless (the virtual clock) the run yields as often, so that the page lives and Stop acts:
-// served as the script's input is read, a block at a time, so that a line costs nothing more.
+// Headless (the virtual clock) the run yields as often, so that the page's Stop acts: served
+// as the script's input is read, a block at a time, so that a line costs nothing more.
 void on_headless_poll() {
     if (now_ms() - last_yield >= BUSY_FRAME_MS) yield(0);
 }
@@ -229,7 +239,7 @@ extern "C" void zyp_module_sound_close() {
 
 // ---- the page's calls ----
 
-// Before each run: headless, the run yields to the page every BUSY_FRAME_MS of its time
+// Before each run: headless, the run yields to the worker's loop every BUSY_FRAME_MS of its time
 // (a windowed run's runner sets the input's idle hook itself).
 extern "C" EMSCRIPTEN_KEEPALIVE void zyp_web_run_start(int headless) {
     front_end = FrontEnd{};
@@ -252,6 +262,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE uint32_t zyp_web_cp437(int byte) { return CP437[
 extern "C" EMSCRIPTEN_KEEPALIVE int zyp_web_bios_code(const char* code, int shift, int ctrl) {
     return keyboard_bios_code_named(code, shift != 0, ctrl != 0);
 }
+
+// The browser's name (KeyboardEvent.code) of the i-th key of the key table; null past its end.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zyp_web_key_name(int i) { return keyboard_key_name(i); }
 
 // The cone's two filters for the page's Web Audio: 0 the high-pass's corner (Hz), 1 its Q, 2
 // the low-pass's corner, 3 its Q.

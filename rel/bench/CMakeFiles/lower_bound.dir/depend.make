@@ -1,2 +1,0 @@
-# Empty dependencies file for lower_bound.
-# This may be replaced when dependencies are built.

@@ -1,5 +1,0 @@
-if(EXISTS "/work/wt/status21/rel/tests/zyp_tests[1]_tests.cmake")
-  include("/work/wt/status21/rel/tests/zyp_tests[1]_tests.cmake")
-else()
-  add_test(zyp_tests_NOT_BUILT zyp_tests_NOT_BUILT)
-endif()
