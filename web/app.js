@@ -599,10 +599,19 @@
 
   async function start() {
     pc = new Worker('run.js');
-    tables = await new Promise((resolve, reject) => {
-      pc.onmessage = (e) => { if (e.data.type === 'ready') resolve(e.data); };
-      pc.onerror = (e) => reject(new Error(`the run worker failed: ${e.message}`));
-    });
+    try {
+      tables = await new Promise((resolve, reject) => {
+        pc.onmessage = (e) => {
+          if (e.data.type === 'ready') resolve(e.data);
+          else if (e.data.type === 'failed') reject(new Error(e.data.message));
+        };
+        pc.onerror = (e) => reject(new Error(e.message || 'its script did not load'));
+      });
+    } catch (e) {
+      stateText('This browser cannot run the emulated PC');
+      notice(`The page's WebAssembly did not start: ${e.message}`);
+      throw e;
+    }
     pc.onmessage = fromWorker;
     send({ type: 'place', place: place() });
     const reference = JSON.parse(tables.reference);

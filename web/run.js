@@ -149,6 +149,10 @@ const ready = createZyp({
   Z.FS.mkdir(SCRIPT_DIR);
   Z.FS.chdir(SCRIPT_DIR);
   postMessage(Object.assign({ type: 'ready' }, tables()));
+}, (e) => {
+  // A browser without WebAssembly's vectors, say: the page says so instead of waiting.
+  postMessage({ type: 'failed', message: String(e && e.message || e) });
+  throw e;
 });
 
 onmessage = async (e) => {
