@@ -74,6 +74,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ZYP maintainers <maintainers@users.noreply.
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The video module opens libavformat itself, once its encoders are open: no file of the package
+# links it, so the dependencies found in them leave it out.
+if(TARGET zyp_video AND FFMPEG_libavformat_VERSION)
+  string(REGEX MATCH "^[0-9]+" ZYP_AVFORMAT_MAJOR "${FFMPEG_libavformat_VERSION}")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libavformat${ZYP_AVFORMAT_MAJOR}")
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

@@ -203,6 +203,24 @@ TEST(Video, HeldFramesAreEveryOneCountedAndStandStill) {
     }
 }
 
+// The muxer's library loads apart from the encoders', while the first frames are encoded: one
+// that cannot load fails the video with the loader's word, and the earlier file stays.
+TEST(Video, AMuxerLibraryThatCannotLoadFailsTheVideo) {
+    std::string soname = output_of(".", "ldconfig -p | grep -o 'libavformat[.]so[.][0-9]*' | head -n 1");
+    while (!soname.empty() && soname.back() == '\n') soname.pop_back();
+    if (soname.empty()) GTEST_SKIP() << "libavformat is not in ldconfig's cache";
+    const std::string dir = run_zyp("--headless --png=p.png", "").dir;   // a folder of its own
+    write_file(dir + "/" + soname, "not a library\n");
+    write_file(dir + "/v.mp4", "old");
+    const std::string environment = "C LD_LIBRARY_PATH='" + dir + "'";
+    RunResult r = run_zyp("--headless --png=p.png --pace=50 --video='" + dir + "/v.mp4'",
+                          ".fcircle\n.beep 0.3 440\n.box\n", {}, environment.c_str());
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("cannot write video"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(soname), std::string::npos) << r.err;
+    EXPECT_EQ(read_file(dir + "/v.mp4"), "old");
+}
+
 // A run that never sets a graphics mode has no frames: no video, said so, an earlier file kept,
 // and no failure.
 TEST(Video, NoGraphicsModeNoVideo) {

@@ -223,7 +223,10 @@ void machine_take_snapshot() {
     text_cells_flush();
     screen_snapshot.width = machine.info.width;
     screen_snapshot.height = machine.info.height;
-    for (int i = 0; i < 256; i++) screen_snapshot.rgb_of[i] = machine_index_rgb(static_cast<uint8_t>(i));
+    // The indexes past the mode's colours show its last one (machine_index_rgb).
+    const int colors = std::clamp(static_cast<int>(machine.colors), 1, 256);
+    for (int i = 0; i < colors; i++) screen_snapshot.rgb_of[i] = machine_index_rgb(static_cast<uint8_t>(i));
+    std::fill(screen_snapshot.rgb_of + colors, screen_snapshot.rgb_of + 256, screen_snapshot.rgb_of[colors - 1]);
     screen_snapshot.in_framebuffer = true;
     screen_snapshot.taken = true;
 }

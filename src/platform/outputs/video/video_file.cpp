@@ -1006,13 +1006,9 @@ extern "C" bool zyp_module_video_close(uint32_t end_ms, bool* no_frames, std::st
             if (io->error < 0) fail("writing", io->error);
         }
     }
-    if (failed) {
-        *error = failure;
-        clear_state();
-        return false;
-    }
-    // The encoders are freed by the next open or reset, or go with the process: x264's take 3
-    // to 6 ms, which the end of the run need not wait for.
-    mux_state = MUX_NONE;
-    return true;
+    // Freed now: left to the process's end, x264's frames and threads take as long to go.
+    const bool ok = !failed;
+    if (!ok) *error = failure;
+    clear_state();
+    return ok;
 }
