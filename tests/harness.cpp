@@ -114,6 +114,11 @@ bool read_png(const std::string& path, Picture* picture) {
     return ok;
 }
 
+bool same_png_pixels(const std::string& a, const std::string& b) {
+    Picture pa, pb;
+    return read_png(a, &pa) && read_png(b, &pb) && pa.width == pb.width && pa.height == pb.height && pa.rgb == pb.rgb;
+}
+
 std::string png_pixel_aspect(const std::string& path) {
     const std::string png = read_file(path);
     if (png.compare(0, 8, "\x89PNG\r\n\x1A\n") != 0) return "unreadable";

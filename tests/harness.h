@@ -69,6 +69,8 @@ struct Picture {
     }
 };
 bool read_png(const std::string& path, Picture* picture);
+// Whether two PNG files both read and show the same pixels.
+bool same_png_pixels(const std::string& a, const std::string& b);
 // The pHYs chunk of a PNG file as "across:down" (", unit N" added when the unit is not 0);
 // "none" without one before the image data, "unreadable" when the file is no PNG.
 std::string png_pixel_aspect(const std::string& path);

@@ -556,10 +556,7 @@ TEST_F(InWindow, WithoutATerminalTheProgramsTextsShowUnderTheScreen) {
     xdotool("key --window " + id + " space");
     EXPECT_EQ(wait_exit(), 0);
     RunResult headless = run_zyp("--headless --png=p.png", script);
-    Picture window_picture, picture;
-    ASSERT_TRUE(read_png(dir + "/p.png", &window_picture));
-    ASSERT_TRUE(read_png(headless.dir + "/p.png", &picture));
-    EXPECT_TRUE(window_picture.rgb == picture.rgb);
+    EXPECT_TRUE(same_png_pixels(dir + "/p.png", headless.dir + "/p.png"));
 }
 
 TEST_F(InWindow, TypedLineDrawsAndCtrlDEndsTheInput) {
@@ -1056,10 +1053,7 @@ TEST_F(InWindow, EditedLinesAreRecordedAndReplayToTheSamePicture) {
     const std::string lines = typed.substr(typed.find('\n') + 1);
     EXPECT_EQ(lines, ".box 10 10 500 300\n.fbox 40 10 500 200\n");
     RunResult replayed = run_zyp("--headless --png=p.png --adapter=ega --monitor=enhanced", typed);
-    Picture window_picture, picture;
-    ASSERT_TRUE(read_png(dir + "/p.png", &window_picture));
-    ASSERT_TRUE(read_png(replayed.dir + "/p.png", &picture));
-    EXPECT_TRUE(window_picture.rgb == picture.rgb);
+    EXPECT_TRUE(same_png_pixels(dir + "/p.png", replayed.dir + "/p.png"));
 }
 
 // A record that cannot be opened or written stops the run before it starts.

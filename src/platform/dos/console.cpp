@@ -244,7 +244,7 @@ long console_read_line(char** line, std::size_t* capacity) {
     Editor ed{line, capacity};
     echo_row = machine_text_row();
     echo_col = machine_text_col();
-    echo_last_col = machine.win_col2;
+    echo_last_col = machine_text_last_col();
     echo_end_col = 0;
     echo_first = 0;
     show_cursor(echo_row, echo_col);

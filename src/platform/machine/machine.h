@@ -46,7 +46,7 @@ struct Machine {
     uint8_t fill_mask[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     // Text window, screen based, and its rows and columns; held as int for the arithmetic of
     // the calls made after every input line.
-    int win_row1 = 1, win_col1 = 1, win_row2 = 25, win_col2 = 80;
+    int win_row1 = 1, win_col1 = 1;
     int win_rows = 25, win_cols = 80;
     uint32_t win_cell = 0u - 0x10001u;    // text_at as a word plus this: the 0-based cell, column high
     // Text position in the window, 1-based, as _settextposition returns it: loaded and stored
@@ -72,13 +72,13 @@ static_assert(std::endian::native == std::endian::little && offsetof(rccoord, co
 // The text position, screen based.
 inline int machine_text_row() { return machine.win_row1 + machine.text_at.row - 1; }
 inline int machine_text_col() { return machine.win_col1 + machine.text_at.col - 1; }
+// The text window's last column, screen based.
+inline int machine_text_last_col() { return machine.win_col1 + machine.win_cols - 1; }
 // Sets the text window (screen based, already inside the screen's cells) and puts the text
 // position at its start.
 inline void machine_set_text_window(int row1, int col1, int row2, int col2) {
     machine.win_row1 = row1;
     machine.win_col1 = col1;
-    machine.win_row2 = row2;
-    machine.win_col2 = col2;
     machine.win_rows = row2 - row1 + 1;
     machine.win_cols = col2 - col1 + 1;
     machine.win_cell = (static_cast<uint32_t>(col1 - 1) << 16) + static_cast<uint32_t>(row1 - 1) - 0x10001u;

@@ -200,14 +200,9 @@ int put_blanks(int col, int row, int n, uint8_t color) {
 
 [[gnu::no_sanitize_address]] int text_cells_put_string(int col, int row, const unsigned char* text, int limit,
                                                        uint8_t color) {
-    // The blanks of the status rows, known by their address.
-    const std::size_t blank_offset = static_cast<std::size_t>(reinterpret_cast<uintptr_t>(text) -
-                                                              reinterpret_cast<uintptr_t>(BLANK_TEXT));
-    if (blank_offset < sizeof BLANK_TEXT - 1) {
-        const int n = std::min(static_cast<int>(sizeof BLANK_TEXT - 1 - blank_offset), limit);
-        if (n > 0 && static_cast<unsigned>(row) < MAX_TEXT_ROWS && col >= 0 && col + n <= MAX_TEXT_COLUMNS + 1)
-            return put_blanks(col, row, n, color);
-    }
+    if (const int n = text_cells_known_blanks(text, limit);
+        n > 0 && static_cast<unsigned>(row) < MAX_TEXT_ROWS && col >= 0 && col + n <= MAX_TEXT_COLUMNS + 1)
+        return put_blanks(col, row, n, color);
     // Inside the grid (a negative row or column is taken as a large one), and every 16-byte piece
     // read, up to 16 bytes past the longest limit, inside text's page.
     if (limit <= 0 || limit > MAX_TEXT_COLUMNS + 1 || static_cast<unsigned>(row) >= MAX_TEXT_ROWS ||

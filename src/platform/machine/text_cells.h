@@ -62,6 +62,14 @@ struct TextCells {
 };
 extern TextCells text_cells;
 
+// When text points into BLANK_TEXT (the status rows' blanks, known by their address), how many
+// of its blanks a put of at most limit characters takes; -1 when it points elsewhere.
+inline int text_cells_known_blanks(const unsigned char* text, int limit) {
+    const std::size_t offset = static_cast<std::size_t>(reinterpret_cast<uintptr_t>(text) -
+                                                        reinterpret_cast<uintptr_t>(BLANK_TEXT));
+    return offset < sizeof BLANK_TEXT - 1 ? std::min(static_cast<int>(sizeof BLANK_TEXT - 1 - offset), limit) : -1;
+}
+
 // What the status rows put after every input line, with as little as can be: the blanks that
 // clear a row (BLANK_TEXT, known by its address) over all its written columns, and a text shorter
 // than 16 bytes into a row with none written, into cells already waiting in its colour. The
@@ -72,11 +80,8 @@ extern TextCells text_cells;
     if (static_cast<unsigned>(row) >= MAX_TEXT_ROWS) return -1;
     TextRowCells& r = text_cells.row[row];
     if (r.wait_color != color || col < r.wait_lo) return -1;
-    const std::size_t blank = static_cast<std::size_t>(reinterpret_cast<uintptr_t>(text) -
-                                                       reinterpret_cast<uintptr_t>(BLANK_TEXT));
-    if (blank < sizeof BLANK_TEXT - 1) {
-        const int n = std::min(static_cast<int>(sizeof BLANK_TEXT - 1 - blank), limit);
-        if (n <= 0 || col > r.lo || col + n < r.hi || col + n > r.wait_hi) return -1;
+    if (const int n = text_cells_known_blanks(text, limit); n >= 0) {
+        if (n == 0 || col > r.lo || col + n < r.hi || col + n > r.wait_hi) return -1;
         r.lo = r.hi = 0;
         machine.screen_serial++;
         return n;
